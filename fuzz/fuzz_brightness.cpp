@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         xml.read(path, s);
 
     xml.SetAttribute(QStringLiteral("bs_setting"), QStringLiteral("bs_custom"));
-    xml.GetList(QStringLiteral("BrightSettingList"))->AddItem()->insert(QStringLiteral("Check"),
-                                                                        QStringLiteral("1"));
+    xml.GetList(QStringLiteral("BrightSettingList"))
+        ->AddItem()
+        ->insert(QStringLiteral("Check"), QStringLiteral("1"));
     const bool merged = xml.writer(path, QStringLiteral("One"), true);
     if (merged && !readable)
         std::abort(); // only a file we could read takes a merge

@@ -27,7 +27,8 @@ public:
     explicit KModel(QObject* parent = nullptr);
     ~KModel() override;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -79,8 +80,7 @@ public:
     // digest-named copy. Appends one entry per file to files, the configuration copy last.
     // False, with files as before and a reason in error (when given), when the set could not
     // be made completely.
-    bool Generator(KNode* node, QString dir, QList<KSendFileInfo>& files,
-                   QString* error = nullptr);
+    bool Generator(KNode* node, QString dir, QList<KSendFileInfo>& files, QString* error = nullptr);
 
 Q_SIGNALS:
     void refreshLevel();

@@ -8,15 +8,14 @@
 
 namespace Ky {
 
-KCORE_EXPORT void Trace(const char* file, const char* prettyFunction, int line,
-                        const char* format, ...)
+KCORE_EXPORT void Trace(const char* file, const char* prettyFunction, int line, const char* format,
+                        ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 4, 5)))
 #endif
     ;
 
 // "Ky::KModel::insertRows" from a compiler's full function signature.
-KCORE_EXPORT const char* QualifiedFunctionName(const char* prettyFunction, char* buffer,
-                                               int size);
+KCORE_EXPORT const char* QualifiedFunctionName(const char* prettyFunction, char* buffer, int size);
 
 } // namespace Ky

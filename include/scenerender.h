@@ -66,8 +66,7 @@ KSCENERENDER_EXPORT bool UpdateTextureData(quint32 texture, const void* pixels, 
 KSCENERENDER_EXPORT quint32 GetD3dSurface(quint32 context, int width, int height);
 KSCENERENDER_EXPORT bool UpdateSurface(quint32 context, quint32 surface, const void* pixels,
                                        int width, int height);
-KSCENERENDER_EXPORT bool UpdateSurfaceToTexture(quint32 context, quint32 texture,
-                                                quint32 surface);
+KSCENERENDER_EXPORT bool UpdateSurfaceToTexture(quint32 context, quint32 texture, quint32 surface);
 KSCENERENDER_EXPORT bool FreeTexture(quint32 texture);
 KSCENERENDER_EXPORT bool FreeSurface(quint32 surface);
 
@@ -91,9 +90,9 @@ constexpr quint32 SceneHoldForever = 0x7FFFFFFF;
 // rectangles at eight ints: the place in the area (x, y, width, height), then the part of the
 // texture shown (x, y, width, height). key 0 or an ARGB colour drawn transparent. The records
 // are copied.
-KSCENERENDER_EXPORT quint32 CreatePictureSession(int kind, const quint32* textures,
-                                                 int pixelBytes, const quint32* effect,
-                                                 const qint32* rectangles, quint32 key);
+KSCENERENDER_EXPORT quint32 CreatePictureSession(int kind, const quint32* textures, int pixelBytes,
+                                                 const quint32* effect, const qint32* rectangles,
+                                                 quint32 key);
 // Duration in ms of an effect on a place of width x height at speed index 0 ("1 / 5", slowest)
 // to 8 ("5", fastest); 0 for the immediate effects.
 KSCENERENDER_EXPORT int GeteffectDuration(int width, int height, int effect, int speed);

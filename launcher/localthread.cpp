@@ -13,9 +13,7 @@ constexpr int kWriteTimeout = 500;
 }
 
 LocalThread::LocalThread(qintptr socketDescriptor, const QString& key, QObject* parent)
-    : QThread(parent)
-    , m_socketDescriptor(socketDescriptor)
-    , m_key(key)
+    : QThread(parent), m_socketDescriptor(socketDescriptor), m_key(key)
 {
 }
 
@@ -28,14 +26,13 @@ void LocalThread::run()
         return;
     }
     // This object lives in the server's thread; the slots must run here, beside the socket.
-    connect(&socket, &QLocalSocket::readyRead, this, &LocalThread::readyRead,
-            Qt::DirectConnection);
+    connect(&socket, &QLocalSocket::readyRead, this, &LocalThread::readyRead, Qt::DirectConnection);
     connect(&socket, &QLocalSocket::disconnected, this, &QThread::quit, Qt::DirectConnection);
     m_socket = &socket;
 
-    if (socket.state() == QLocalSocket::ConnectedState
-        && writeMessage(&socket, m_key, kWriteTimeout)
-        && socket.state() == QLocalSocket::ConnectedState && !isInterruptionRequested()) {
+    if (socket.state() == QLocalSocket::ConnectedState &&
+        writeMessage(&socket, m_key, kWriteTimeout) &&
+        socket.state() == QLocalSocket::ConnectedState && !isInterruptionRequested()) {
         exec();
     }
     m_socket = nullptr;

@@ -118,8 +118,8 @@ void SingleApplicationPrivate::ClaimLock()
     auto* server = new ThreadedLocalServer(applicationKey, app);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName)) {
-        qWarning("QLocalServer::listen: %s (Used key is '%s')",
-                 qPrintable(server->errorString()), qPrintable(serverName));
+        qWarning("QLocalServer::listen: %s (Used key is '%s')", qPrintable(server->errorString()),
+                 qPrintable(serverName));
         delete server;
         server = nullptr;
     }
@@ -152,8 +152,7 @@ bool SingleApplicationPrivate::Connect()
 }
 
 SingleApplication::SingleApplication(const QString& key, QObject* parent)
-    : QObject(parent)
-    , d(new SingleApplicationPrivate)
+    : QObject(parent), d(new SingleApplicationPrivate)
 {
     d->owner = this;
     d->applicationKey = CleanKey(key);
@@ -188,8 +187,8 @@ QString SingleApplication::CleanKey(const QString& key)
 
 QString SingleApplication::ServerName(const QString& applicationKey, const QString& userName)
 {
-    return QStringLiteral("_sa_") + applicationKey + QLatin1Char('_')
-        + QString::fromLatin1(userName.toUtf8().toHex());
+    return QStringLiteral("_sa_") + applicationKey + QLatin1Char('_') +
+           QString::fromLatin1(userName.toUtf8().toHex());
 }
 
 QString SingleApplication::UserName()

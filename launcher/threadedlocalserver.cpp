@@ -7,8 +7,7 @@
 namespace Ky {
 
 ThreadedLocalServer::ThreadedLocalServer(const QString& key, QObject* parent)
-    : QLocalServer(parent)
-    , m_key(key)
+    : QLocalServer(parent), m_key(key)
 {
 }
 

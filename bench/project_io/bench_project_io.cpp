@@ -30,7 +30,9 @@ constexpr int kRuns = 5;
 void Describe(Ky::KNode* node, const QString& name, int i)
 {
     node->set_name(name);
-    node->SetGuid(QStringLiteral("{%1-4f1c-9a7e-%2}").arg(i, 8, 16, QLatin1Char('0')).arg(i * 7919, 12, 10, QLatin1Char('0')));
+    node->SetGuid(QStringLiteral("{%1-4f1c-9a7e-%2}")
+                      .arg(i, 8, 16, QLatin1Char('0'))
+                      .arg(i * 7919, 12, 10, QLatin1Char('0')));
     node->SetAttribute(QStringLiteral("X"), i % 64);
     node->SetAttribute(QStringLiteral("Y"), i % 32);
     node->SetAttribute(QStringLiteral("Width"), 64);

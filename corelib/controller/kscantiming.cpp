@@ -13,9 +13,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcController)
 
 namespace {
 
-constexpr float kClockMHz[16] = {31.25f, 25.0f, 20.8f, 17.86f, 15.625f, 13.9f, 12.5f, 11.36f,
-                                 10.4f,  9.6f,  8.3f,  7.8125f, 6.25f, 5.0f, 4.03f, 3.125f};
-constexpr int kClockPeriodNs[16] = {32, 40, 48, 56, 64, 72, 80, 88,
+constexpr float kClockMHz[16] = {31.25f, 25.0f, 20.8f, 17.86f,  15.625f, 13.9f, 12.5f, 11.36f,
+                                 10.4f,  9.6f,  8.3f,  7.8125f, 6.25f,   5.0f,  4.03f, 3.125f};
+constexpr int kClockPeriodNs[16] = {32, 40,  48,  56,  64,  72,  80,  88,
                                     96, 104, 120, 128, 160, 200, 248, 320};
 
 // Products of record fields are taken in 64 bits so that values read from a document cannot
@@ -59,8 +59,8 @@ int CalcMinTClk(ST_HwConfig& config)
 
 void GetScanPara(ST_HwConfig& config)
 {
-    const auto* e = Ky::KScanWords::Parameters(config.PriorityMode, config.GrayLevel,
-                                               config.LuminanceLevel);
+    const auto* e =
+        Ky::KScanWords::Parameters(config.PriorityMode, config.GrayLevel, config.LuminanceLevel);
     if (!e) {
         config.S_Fn = config.B_fn = config.OE_T = 1;
         qCDebug(lcController) << "GetScanPara::PriorityMode" << config.PriorityMode << "GrayLevel"
@@ -115,13 +115,14 @@ void CalcMaxOE(ST_HwConfig& config)
     }
     // 128-bit so that any field values read from a document stay exact.
     using Wide = __int128;
-    const Wide n = Wide(1000000000) - Wide(f) * 100000
-                   - (Wide(t) * config.BV + 40) * config.RefreshRate * config.ScanMode;
+    const Wide n = Wide(1000000000) - Wide(f) * 100000 -
+                   (Wide(t) * config.BV + 40) * config.RefreshRate * config.ScanMode;
     if (n < 0) {
         config.MaxOE = 0;
         return;
     }
-    const Wide d = Wide(config.RefreshRate / int64_t(config.R_Acc)) * config.S_Fn * config.ScanMode + f;
+    const Wide d =
+        Wide(config.RefreshRate / int64_t(config.R_Acc)) * config.S_Fn * config.ScanMode + f;
     if (d <= 0) {
         config.MaxOE = 0;
         return;
@@ -184,7 +185,8 @@ void CalcLuminanceEfficiency(ST_HwConfig& config)
     const int64_t a = 2 * int64_t(config.B_fn) * config.Max_OE_Clk_Num;
     const double b = double(config.Max_OE_Clk_Num) / double(config.OE_T);
     const float x = float(double(a) - b);
-    const float y = float(double(config.RefreshRate) * double(config.ScanMode) / double(config.R_Acc));
+    const float y =
+        float(double(config.RefreshRate) * double(config.ScanMode) / double(config.R_Acc));
     const float e = float(double(x) * double(y) / 1250000.0 + 3.0);
     config.LuminanceEfficiency = e < 0.0f ? 0.0f : e;
 }

@@ -244,8 +244,8 @@ const std::vector<Row>& Tables()
 
 const KScanWords::Entry* KScanWords::Parameters(int priorityMode, int grayLevel, int luminanceLevel)
 {
-    if (priorityMode < 0 || priorityMode > 2 || grayLevel < 7 || grayLevel > 15
-        || luminanceLevel < 0 || luminanceLevel > 2)
+    if (priorityMode < 0 || priorityMode > 2 || grayLevel < 7 || grayLevel > 15 ||
+        luminanceLevel < 0 || luminanceLevel > 2)
         return nullptr;
     return &kScanPara[priorityMode][grayLevel - 7][luminanceLevel];
 }

@@ -3,11 +3,11 @@
 #include "klist.h"
 #include "kxmlelement.h"
 
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -240,8 +240,8 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
                 // A section of the root: dropped when it is the one being written or the
                 // obsolete shared one, copied otherwise.
                 const QString name = reader.attributes().value(kLowerName).toString();
-                const bool drop = reader.name() == kPortType
-                                  && (name == section || name == kNotDistinguish);
+                const bool drop =
+                    reader.name() == kPortType && (name == section || name == kNotDistinguish);
                 if (drop)
                     reader.skipCurrentElement();
                 else

@@ -8,12 +8,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDomElement>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <cstdint>
 #include <cstdio>
@@ -107,18 +107,18 @@ bool ST_HwConfig::operator==(const ST_HwConfig& o) const
 #undef KY_FIELD
     if (!basic)
         return false;
-    if (!(KY_SAME(RefreshCountValue) && KY_SAME(ReservedFlag) && KY_SAME_ARRAY(ReservedWords)
-          && KY_SAME(LookUpTabLen) && KY_SAME_ARRAY(LookUpTab) && KY_SAME_ARRAY(GamaTab)
-          && KY_SAME_ARRAY(ScanTab) && KY_SAME(UseCustomGamaTab) && KY_SAME_ARRAY(CustomGamaTab)
-          && KY_SAME(CardCount) && KY_SAME(SendCardMode) && KY_SAME(NetCardCtrlMode)
-          && KY_SAME(ReservedWord) && KY_SAME(AsyncPriorityMode) && KY_SAME(ModeSwitchPlan)
-          && KY_SAME(RgbCtrlWidth) && KY_SAME(RgbCtrlHeight) && KY_SAME(NetcardCtrlRect[0])
-          && KY_SAME(NetcardCtrlRect[1]) && KY_SAME(BrightnessSetMode) && KY_SAME(Brightness[0])
-          && KY_SAME(Brightness[1]) && KY_SAME(AutoAdjust) && KY_SAME(LuminanceEfficiency)
-          && KY_SAME(MaxOE) && KY_SAME(MinOE) && KY_SAME(ReadbackState) && KY_SAME(ReadbackValue)
-          && KY_SAME(MaxCardWidth) && KY_SAME(MaxCardHeight) && KY_SAME_ARRAY(FpgaVersion)
-          && KY_SAME(DrawLineState) && KY_SAME(RecvCardFwState) && KY_SAME(RecvCardFwValue)
-          && KY_SAME(RecvCardFwResult)))
+    if (!(KY_SAME(RefreshCountValue) && KY_SAME(ReservedFlag) && KY_SAME_ARRAY(ReservedWords) &&
+          KY_SAME(LookUpTabLen) && KY_SAME_ARRAY(LookUpTab) && KY_SAME_ARRAY(GamaTab) &&
+          KY_SAME_ARRAY(ScanTab) && KY_SAME(UseCustomGamaTab) && KY_SAME_ARRAY(CustomGamaTab) &&
+          KY_SAME(CardCount) && KY_SAME(SendCardMode) && KY_SAME(NetCardCtrlMode) &&
+          KY_SAME(ReservedWord) && KY_SAME(AsyncPriorityMode) && KY_SAME(ModeSwitchPlan) &&
+          KY_SAME(RgbCtrlWidth) && KY_SAME(RgbCtrlHeight) && KY_SAME(NetcardCtrlRect[0]) &&
+          KY_SAME(NetcardCtrlRect[1]) && KY_SAME(BrightnessSetMode) && KY_SAME(Brightness[0]) &&
+          KY_SAME(Brightness[1]) && KY_SAME(AutoAdjust) && KY_SAME(LuminanceEfficiency) &&
+          KY_SAME(MaxOE) && KY_SAME(MinOE) && KY_SAME(ReadbackState) && KY_SAME(ReadbackValue) &&
+          KY_SAME(MaxCardWidth) && KY_SAME(MaxCardHeight) && KY_SAME_ARRAY(FpgaVersion) &&
+          KY_SAME(DrawLineState) && KY_SAME(RecvCardFwState) && KY_SAME(RecvCardFwValue) &&
+          KY_SAME(RecvCardFwResult)))
         return false;
     for (int i = 0; i < CardCount && i < MaxCards; ++i) {
         if (CardInfo[i] != o.CardInfo[i] || CardInfo[i].CardFlag != o.CardInfo[i].CardFlag)
@@ -424,7 +424,8 @@ void GeneratorConfig(QByteArray& buffer, ST_HwConfig& c, unsigned char netCard,
     if (groupFlags & HWG_ScanTab)
         GeneratorBuf(buffer, QStringLiteral("ScanTab"), c.ScanTab, ST_HwConfig::TabSize);
     if (groupFlags & HWG_CustomGamaTab) {
-        GeneratorBuf(buffer, QStringLiteral("CustomGamaTab"), c.CustomGamaTab, ST_HwConfig::TabSize);
+        GeneratorBuf(buffer, QStringLiteral("CustomGamaTab"), c.CustomGamaTab,
+                     ST_HwConfig::TabSize);
         GeneratorBuf(buffer, QStringLiteral("UseCustomGamaTab"), c.UseCustomGamaTab);
     }
     if (groupFlags & HWG_SendCard) {
@@ -505,10 +506,9 @@ QTime ParseSlotClock(const QString& text)
 {
     auto digit = [&](int i) { return text.at(i).unicode() - u'0'; };
     auto isDigit = [&](int i) { return text.at(i) >= u'0' && text.at(i) <= u'9'; };
-    if (text.size() == 8 && text.at(2) == u':' && text.at(5) == u':' && isDigit(0)
-        && isDigit(1) && isDigit(3) && isDigit(4) && isDigit(6) && isDigit(7)) {
-        return QTime(digit(0) * 10 + digit(1), digit(3) * 10 + digit(4),
-                     digit(6) * 10 + digit(7));
+    if (text.size() == 8 && text.at(2) == u':' && text.at(5) == u':' && isDigit(0) && isDigit(1) &&
+        isDigit(3) && isDigit(4) && isDigit(6) && isDigit(7)) {
+        return QTime(digit(0) * 10 + digit(1), digit(3) * 10 + digit(4), digit(6) * 10 + digit(7));
     }
     return QTime::fromString(text, QStringLiteral("HH:mm:ss"));
 }
@@ -599,7 +599,8 @@ bool ReadBasicField(const KXmlElement& e, ST_HwConfig& c)
     using Setter = void (*)(ST_HwConfig&, int);
     static const QHash<QString, Setter> setters = [] {
         QHash<QString, Setter> map;
-#define KY_FIELD(name) map.insert(QStringLiteral(#name), [](ST_HwConfig& cfg, int v) { cfg.name = v; });
+#define KY_FIELD(name)                                                                             \
+    map.insert(QStringLiteral(#name), [](ST_HwConfig& cfg, int v) { cfg.name = v; });
         KY_HW_BASIC_FIELDS(KY_FIELD)
 #undef KY_FIELD
         return map;
@@ -628,9 +629,10 @@ QByteArray DocumentToSave(const QByteArray& buffer)
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument: {
             // The declaration as the sender wrote it (the writer's own would change its case).
-            QString declaration = QStringLiteral("version=\"%1\"").arg(
-                reader.documentVersion().isEmpty() ? QStringLiteral("1.0")
-                                                   : reader.documentVersion().toString());
+            QString declaration =
+                QStringLiteral("version=\"%1\"")
+                    .arg(reader.documentVersion().isEmpty() ? QStringLiteral("1.0")
+                                                            : reader.documentVersion().toString());
             if (!reader.documentEncoding().isEmpty())
                 declaration += QStringLiteral(" encoding=\"%1\"").arg(reader.documentEncoding());
             if (reader.isStandaloneDocument())
@@ -647,8 +649,9 @@ QByteArray DocumentToSave(const QByteArray& buffer)
                 if (action == QLatin1String("Save") || action == QLatin1String("SaveToCard")) {
                     QXmlStreamAttributes blanked;
                     for (const QXmlStreamAttribute& a : attrs)
-                        blanked.append(a.qualifiedName().toString(),
-                                       a.qualifiedName() == kValue ? QString() : a.value().toString());
+                        blanked.append(a.qualifiedName().toString(), a.qualifiedName() == kValue
+                                                                         ? QString()
+                                                                         : a.value().toString());
                     attrs = blanked;
                 }
             }
@@ -707,7 +710,8 @@ void AnalyzeBrightness(const QDomElement& element, ST_HwConfig& config)
     ReadBrightness(Ky::FromDom(element, 1), config);
 }
 
-bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c, unsigned int& groupMask, unsigned int& netCard)
+bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c, unsigned int& groupMask,
+                   unsigned int& netCard)
 {
     buffer = QString::fromLatin1(buffer).toUtf8();
     groupMask = 0;
@@ -721,9 +725,8 @@ bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c, unsigned int& groupMask, 
         std::fflush(stdout);
         // A hostile buffer can be huge: the debug dump shows its start only.
         constexpr int kDumpBytes = 1024;
-        qCDebug(lcController).nospace()
-            << "buf = [" << buffer.left(kDumpBytes) << (buffer.size() > kDumpBytes ? "..." : "")
-            << "]";
+        qCDebug(lcController).nospace() << "buf = [" << buffer.left(kDumpBytes)
+                                        << (buffer.size() > kDumpBytes ? "..." : "") << "]";
         return false;
     }
 
@@ -733,8 +736,8 @@ bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c, unsigned int& groupMask, 
             const QString& tag = e.tag;
             if (ReadBasicField(e, c)) {
                 groupMask |= HWG_Basic;
-            } else if (tag == QLatin1String("RefreshCountValue") || tag == QLatin1String("Version")
-                       || tag == QLatin1String("RenameDev")) {
+            } else if (tag == QLatin1String("RefreshCountValue") ||
+                       tag == QLatin1String("Version") || tag == QLatin1String("RenameDev")) {
                 // informational only
             } else if (tag == QLatin1String("LookUpTab")) {
                 const QByteArray bytes = DecodedValue(e);
@@ -876,8 +879,8 @@ bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c, unsigned int& groupMask, 
         GeneratorConfig(sendCard, c, static_cast<unsigned char>(netCard), QString(), HWG_SendCard);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sendCard) < 0
-            || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sendCard) < 0 ||
+            !file.commit()) {
             std::printf("[%s::%s::%d]open[%s] ERROR:%s\n", KY_WHERE, path.toLocal8Bit().constData(),
                         file.errorString().toLocal8Bit().constData());
             std::fflush(stdout);
@@ -907,8 +910,8 @@ void SaveHwConfig(const QByteArray& document, unsigned int netCard)
         // Written aside and renamed, synced to disk on commit: a controller that loses power
         // keeps its previous configuration rather than half a file.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-            || file.write(document) < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
+            file.write(document) < 0 || !file.commit()) {
             qCDebug(lcController) << "open " << path << file.errorString();
             continue;
         }

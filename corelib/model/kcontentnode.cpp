@@ -29,7 +29,9 @@ QPoint KContentNode::Pos()
     return area ? area->Pos() : QPoint(0, 0);
 }
 
-void KContentNode::ON_SizeChange(const QSize&) {}
+void KContentNode::ON_SizeChange(const QSize&)
+{
+}
 
 int KContentNode::Alpha() const
 {

@@ -192,7 +192,8 @@ void KControllerNode::GetDevAssociation(QList<DevInfo>& devices) const
     if (!list)
         return;
     for (const KList::Item* row : list->items())
-        devices.append(DevInfo{row->value(QStringLiteral("name")), row->value(QStringLiteral("id"))});
+        devices.append(
+            DevInfo{row->value(QStringLiteral("name")), row->value(QStringLiteral("id"))});
 }
 
 void KControllerNode::SetDevAssociation(const QList<DevInfo>& devices)

@@ -45,10 +45,12 @@ bool CopyUnderDigest(const QString& source, const QString& dir, KSendFileInfo* o
     }
     const QString digest = QString::fromLatin1(md5.result().toHex());
     const QString suffix = QFileInfo(source).suffix();
-    const QString target = folder + (suffix.isEmpty() ? digest : digest + QLatin1Char('.') + suffix);
+    const QString target =
+        folder + (suffix.isEmpty() ? digest : digest + QLatin1Char('.') + suffix);
     if (QFileInfo::exists(target)) {
         // The same name means the same content: keep what is there.
-        qDebug() << "copy error" << "the file" << target << "exists";
+        qDebug() << "copy error"
+                 << "the file" << target << "exists";
     } else {
         part.close();
         if (!part.rename(target)) {

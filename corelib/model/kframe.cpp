@@ -167,8 +167,8 @@ QStringList KFrame::ImageList(int family)
     QStringList list;
     for (int height = 1; height <= kMaxHeight; ++height) {
         for (int n = 0; n <= kMaxPattern; ++n) {
-            const QString path = QStringLiteral(":/images/") + letter + QString::number(height)
-                                 + QLatin1Char('_') + QString::number(n) + QStringLiteral(".bmp");
+            const QString path = QStringLiteral(":/images/") + letter + QString::number(height) +
+                                 QLatin1Char('_') + QString::number(n) + QStringLiteral(".bmp");
             if (QFile::exists(path))
                 list.append(path);
         }

@@ -2,8 +2,7 @@
 
 namespace Ky {
 
-KList::KList(const QString& name)
-    : m_name(name)
+KList::KList(const QString& name) : m_name(name)
 {
 }
 

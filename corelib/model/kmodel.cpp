@@ -21,9 +21,7 @@ namespace Ky {
 
 const QString KModel::MimeType = QStringLiteral("application/vnd.tarvik.xml.task.z");
 
-KModel::KModel(QObject* parent)
-    : QAbstractItemModel(parent)
-    , m_root(new KNode)
+KModel::KModel(QObject* parent) : QAbstractItemModel(parent), m_root(new KNode)
 {
 }
 
@@ -119,8 +117,8 @@ Qt::ItemFlags KModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags result = QAbstractItemModel::flags(index) | Qt::ItemIsSelectable
-        | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled;
+    Qt::ItemFlags result = QAbstractItemModel::flags(index) | Qt::ItemIsSelectable |
+                           Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled;
     KNode* node = NodeFromIndex(index);
     // An item of a missing kind is kept as read: its name is part of the kept element and
     // nothing is dropped into it.
@@ -155,8 +153,8 @@ QMimeData* KModel::mimeData(const QModelIndexList& indexes) const
 bool KModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                           const QModelIndex& parent)
 {
-    if (action != Qt::MoveAction || column > 0 || !data || !parent.isValid()
-        || !data->hasFormat(MimeType) || !m_dragSource || !m_dataAccess)
+    if (action != Qt::MoveAction || column > 0 || !data || !parent.isValid() ||
+        !data->hasFormat(MimeType) || !m_dragSource || !m_dataAccess)
         return false;
     KNode* target = NodeFromIndex(parent);
     if (!target || qobject_cast<KOpaqueNode*>(target))

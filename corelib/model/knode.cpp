@@ -67,7 +67,9 @@ void KNode::ControllerChange()
         child->ControllerChange();
 }
 
-void KNode::ReloadAtrrbute(KNode*) {}
+void KNode::ReloadAtrrbute(KNode*)
+{
+}
 
 int KNode::Duration()
 {

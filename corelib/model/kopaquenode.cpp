@@ -3,9 +3,7 @@
 namespace Ky {
 
 KOpaqueNode::KOpaqueNode(const QString& type, KLevel level, const QString& xml)
-    : m_type(type)
-    , m_level(level)
-    , m_xml(xml)
+    : m_type(type), m_level(level), m_xml(xml)
 {
 }
 

@@ -180,11 +180,7 @@ void WriteDocument(QXmlStreamWriter& xml, KNode* node)
 class TreeReader
 {
 public:
-    explicit TreeReader(QXmlStreamReader& xml)
-        : m_xml(xml)
-    {
-        m_xml.setNamespaceProcessing(false);
-    }
+    explicit TreeReader(QXmlStreamReader& xml) : m_xml(xml) { m_xml.setNamespaceProcessing(false); }
 
     // The first top-level `Node` element; other top-level elements are skipped whole.
     KNode* ReadDocument(KNode* parent)
@@ -304,13 +300,13 @@ private:
             if (token == QXmlStreamReader::Characters) {
                 run += m_xml.text();
                 runIsBlank = runIsBlank && m_xml.isWhitespace() && !m_xml.isCDATA();
-            } else if (token == QXmlStreamReader::StartElement
-                       || token == QXmlStreamReader::EndElement
-                       || token == QXmlStreamReader::Comment
-                       || token == QXmlStreamReader::ProcessingInstruction) {
+            } else if (token == QXmlStreamReader::StartElement ||
+                       token == QXmlStreamReader::EndElement ||
+                       token == QXmlStreamReader::Comment ||
+                       token == QXmlStreamReader::ProcessingInstruction) {
                 if (!run.isEmpty()) {
-                    const bool wholeContent = before == QXmlStreamReader::StartElement
-                        && token == QXmlStreamReader::EndElement;
+                    const bool wholeContent = before == QXmlStreamReader::StartElement &&
+                                              token == QXmlStreamReader::EndElement;
                     if (!runIsBlank || wholeContent) {
                         WriteText(out, run);
                         if (inName)
@@ -328,8 +324,8 @@ private:
                         return nullptr;
                     }
                     const QXmlStreamAttributes attributes = m_xml.attributes();
-                    inName = inner == 2 && m_xml.qualifiedName() == kAttribute
-                        && attributes.value(kName) == KData::NameKey;
+                    inName = inner == 2 && m_xml.qualifiedName() == kAttribute &&
+                             attributes.value(kName) == KData::NameKey;
                     out.writeStartElement(m_xml.qualifiedName().toString());
                     for (const QXmlStreamAttribute& attribute : attributes)
                         out.writeAttribute(attribute.qualifiedName().toString(),
@@ -342,9 +338,8 @@ private:
                 } else if (token == QXmlStreamReader::Comment) {
                     out.writeComment(m_xml.text().toString());
                 } else {
-                    out.writeProcessingInstruction(
-                        m_xml.processingInstructionTarget().toString(),
-                        m_xml.processingInstructionData().toString());
+                    out.writeProcessingInstruction(m_xml.processingInstructionTarget().toString(),
+                                                   m_xml.processingInstructionData().toString());
                 }
             }
             // Unresolved entity references have no meaning without the document's DTD and
@@ -397,9 +392,9 @@ KNode* KXmlDataAccess::Read(const QString& path, KNode* parent)
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcProjectFile) << "cannot open" << path << file.errorString();
         m_error = file.errorString();
-        WarnOperator(tr("Read [") + path
-                     + tr("] error! Insufficient permissions? Please try to run the program as "
-                          "an administrator"));
+        WarnOperator(tr("Read [") + path +
+                     tr("] error! Insufficient permissions? Please try to run the program as "
+                        "an administrator"));
         return nullptr;
     }
     QXmlStreamReader xml(&file);
@@ -412,13 +407,13 @@ KNode* KXmlDataAccess::Read(const QString& path, KNode* parent)
         node->CleanDataChange();
         // Saving a partly read project over its file would lose the rest.
         if (xml.hasError()) {
-            qCDebug(lcProjectFile) << "damaged project" << path << xml.errorString()
-                                   << "at line" << xml.lineNumber();
+            qCDebug(lcProjectFile)
+                << "damaged project" << path << xml.errorString() << "at line" << xml.lineNumber();
             m_error = tr("damaged at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
-            WarnOperator(tr("Read [") + path
-                         + tr("] error! The file is damaged; only the part before the damage "
-                              "was read. Save the project under a new name to keep the "
-                              "original file."));
+            WarnOperator(tr("Read [") + path +
+                         tr("] error! The file is damaged; only the part before the damage "
+                            "was read. Save the project under a new name to keep the "
+                            "original file."));
         }
     }
     NoticeMissingKinds(reader.missingKinds());
@@ -437,9 +432,9 @@ bool KXmlDataAccess::Write(KNode* node, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_error = file.errorString();
-        WarnOperator(tr("Write [") + path
-                     + tr("] error! Insufficient permissions? Please try to run the program as "
-                          "an administrator"));
+        WarnOperator(tr("Write [") + path +
+                     tr("] error! Insufficient permissions? Please try to run the program as "
+                        "an administrator"));
         return false;
     }
     QXmlStreamWriter xml(&file);
@@ -449,9 +444,9 @@ bool KXmlDataAccess::Write(KNode* node, const QString& path)
     if (!file.commit()) {
         qCDebug(lcProjectFile) << "write failed" << path << file.errorString();
         m_error = xml.hasError() ? tr("the document could not be encoded") : file.errorString();
-        WarnOperator(tr("Write [") + path
-                     + tr("] error! The file could not be written completely; its previous "
-                          "content is kept."));
+        WarnOperator(tr("Write [") + path +
+                     tr("] error! The file could not be written completely; its previous "
+                        "content is kept."));
         return false;
     }
     return true;

@@ -5,8 +5,7 @@
 
 namespace Ky {
 
-CalculationFileMd5::CalculationFileMd5(QObject* parent)
-    : QThread(parent)
+CalculationFileMd5::CalculationFileMd5(QObject* parent) : QThread(parent)
 {
 }
 

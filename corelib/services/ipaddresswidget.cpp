@@ -11,9 +11,7 @@
 
 namespace Ky {
 
-IpAddressWidget::IpAddressWidget(QWidget* parent)
-    : QWidget(parent)
-    , m_layout(new QHBoxLayout(this))
+IpAddressWidget::IpAddressWidget(QWidget* parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
 {
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);

@@ -3,8 +3,8 @@
 #include "kcontrollernode.h"
 #include "klang.h"
 #include "knode.h"
-#include "kprompt.h"
 #include "kosprocess.h"
+#include "kprompt.h"
 #include "ktranslation.h"
 
 #include <QCoreApplication>
@@ -73,8 +73,8 @@ KAppConfig::KAppConfig()
     QDir().mkpath(FactoryDir());
     QDir().mkpath(WorkDir());
     s_setting = new QSettings(AppDir() + QStringLiteral("config.ini"), QSettings::IniFormat);
-    m_md5Store = new QSettings(AppDir() + QStringLiteral("outputpath/Md5Config.ini"),
-                               QSettings::IniFormat);
+    m_md5Store =
+        new QSettings(AppDir() + QStringLiteral("outputpath/Md5Config.ini"), QSettings::IniFormat);
     LoadConfig();
     OptionInit();
     InitSetting();
@@ -115,8 +115,9 @@ QString KAppConfig::BinDir()
     if (QCoreApplication::instance())
         return WithSlash(QCoreApplication::applicationDirPath());
     // No application object yet: fall back to the running executable.
-    return WithSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(
-        QLatin1Char('/'), 0, -2));
+    return WithSlash(QFileInfo(QStringLiteral("/proc/self/exe"))
+                         .canonicalFilePath()
+                         .section(QLatin1Char('/'), 0, -2));
 }
 
 QString KAppConfig::AppDir()
@@ -198,8 +199,8 @@ bool KAppConfig::QueryDelete(const QString& text, QWidget* parent)
 {
     if (!BoolSetting("DeletePrompt"))
         return true;
-    const auto answer = Prompt::Warning(parent, tr("Warning"), text,
-                                        QMessageBox::Ok | QMessageBox::Cancel);
+    const auto answer =
+        Prompt::Warning(parent, tr("Warning"), text, QMessageBox::Ok | QMessageBox::Cancel);
     return answer == QMessageBox::Ok;
 }
 
@@ -279,8 +280,7 @@ QString KAppConfig::GetUniqueName(const QString& dir, const QString& name, int f
     const QString stem = name.section(QLatin1Char('.'), 0, 0);
     const QString suffix = name.section(QLatin1Char('.'), -1);
     for (int i = first;; ++i) {
-        const QString candidate =
-            base + stem + QString::number(i) + QLatin1Char('.') + suffix;
+        const QString candidate = base + stem + QString::number(i) + QLatin1Char('.') + suffix;
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
@@ -376,8 +376,8 @@ QSize KAppConfig::GetScreenSize()
     int line = 0;
     int column = 0;
     if (!document.setContent(&file, &message, &line, &column)) {
-        qDebug("read [%s],xml error[%s], line[%d] code[%d].", qPrintable(path),
-               qPrintable(message), line, column);
+        qDebug("read [%s],xml error[%s], line[%d] code[%d].", qPrintable(path), qPrintable(message),
+               line, column);
         return size;
     }
     const QDomElement root = document.documentElement();
@@ -475,8 +475,8 @@ void KAppConfig::ReadLangElement(QXmlStreamReader& reader)
             continue;
         }
         const QXmlStreamAttributes a = reader.attributes();
-        if (a.hasAttribute(QLatin1String("Name")) && a.hasAttribute(QLatin1String("File"))
-            && a.hasAttribute(QLatin1String("NSISLanguage"))) {
+        if (a.hasAttribute(QLatin1String("Name")) && a.hasAttribute(QLatin1String("File")) &&
+            a.hasAttribute(QLatin1String("NSISLanguage"))) {
             const KLang lang{a.value(QLatin1String("Name")).toString(),
                              a.value(QLatin1String("File")).toString(),
                              a.value(QLatin1String("NSISLanguage")).toString()};

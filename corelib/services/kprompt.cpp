@@ -86,17 +86,18 @@ QVariant Answer(Prompt::Record record, const QVariant& fallback)
         if (!state.replies.isEmpty()) {
             const QVariant reply = state.replies.dequeue();
             if (Fits(record.kind, reply))
-                answer = reply.typeId() == QMetaType::QString && record.kind == Prompt::Kind::OpenFiles
-                    ? QVariant(QStringList{reply.toString()})
-                    : reply;
+                answer =
+                    reply.typeId() == QMetaType::QString && record.kind == Prompt::Kind::OpenFiles
+                        ? QVariant(QStringList{reply.toString()})
+                        : reply;
             else
                 qCWarning(lcPrompt) << "scripted reply" << reply << "does not fit" << record.title;
         }
         record.answer = answer;
         state.records.append(record);
     }
-    const QByteArray line = "prompt: " + OneLine(record.title).toUtf8() + ": "
-        + OneLine(record.text).toUtf8() + '\n';
+    const QByteArray line =
+        "prompt: " + OneLine(record.title).toUtf8() + ": " + OneLine(record.text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
     return answer;

@@ -10,8 +10,7 @@ constexpr int kScrollInterval = 30;
 constexpr int kScrollStep = 5;
 } // namespace
 
-KTicker::KTicker(QWidget* parent)
-    : QWidget(parent)
+KTicker::KTicker(QWidget* parent) : QWidget(parent)
 {
 }
 

@@ -45,8 +45,7 @@ const char* const kErrorTexts[] = {
 constexpr int kErrorCount = int(sizeof kErrorTexts / sizeof kErrorTexts[0]);
 } // namespace
 
-KTranslation::KTranslation()
-    : m_translator(new QTranslator(this))
+KTranslation::KTranslation() : m_translator(new QTranslator(this))
 {
 }
 

@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString first = Fixture::Dump(node.get(), true);
         const QString second = Fixture::Dump(again.get(), true);
         if (first != second) {
-            std::fprintf(stderr, "round trip changed the tree\n--- read\n%s\n--- written\n%s\n"
-                                 "--- read back\n%s\n",
+            std::fprintf(stderr,
+                         "round trip changed the tree\n--- read\n%s\n--- written\n%s\n"
+                         "--- read back\n%s\n",
                          first.toUtf8().constData(), written.constData(),
                          second.toUtf8().constData());
             std::abort();

@@ -21,15 +21,15 @@ namespace Ky {
 
 namespace {
 
-constexpr QRgb kBackground = 0xFF000000;  // an unlit sign
+constexpr QRgb kBackground = 0xFF000000; // an unlit sign
 constexpr QRgb kFocusColour = 0xFFFFFF00;
 constexpr int kFocusWidth = 2;
 constexpr int kMaxCoordinate = 65536;
 
 bool validSize(int width, int height)
 {
-    return width > 0 && height > 0 && width <= KCompositor::MaxSide
-           && height <= KCompositor::MaxSide;
+    return width > 0 && height > 0 && width <= KCompositor::MaxSide &&
+           height <= KCompositor::MaxSide;
 }
 
 } // namespace
@@ -220,8 +220,8 @@ quint32 KCompositor::CreateArea(const QRect& rect, int alpha, int layer,
                                 const std::array<quint32, 6>& values)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_created || !validSize(rect.width(), rect.height())
-        || std::abs(rect.x()) > kMaxCoordinate || std::abs(rect.y()) > kMaxCoordinate)
+    if (!m_created || !validSize(rect.width(), rect.height()) ||
+        std::abs(rect.x()) > kMaxCoordinate || std::abs(rect.y()) > kMaxCoordinate)
         return 0;
     Area area;
     area.handle = NextHandle();
@@ -264,8 +264,7 @@ bool KCompositor::UnregisterArea(quint32 areaId)
     }
     area->pictures.clear();
     RestartArea(*area);
-    m_drawOrder.erase(std::remove(m_drawOrder.begin(), m_drawOrder.end(), area),
-                      m_drawOrder.end());
+    m_drawOrder.erase(std::remove(m_drawOrder.begin(), m_drawOrder.end(), area), m_drawOrder.end());
     m_areaIds.remove(areaId);
     area->id = 0;
     if (m_focus == areaId)
@@ -380,10 +379,9 @@ quint32 KCompositor::CreateSession(quint32 texture, const quint32* effect, const
                                    const QRect& source, quint32 key)
 {
     QMutexLocker lock(&m_mutex);
-    if (!effect || texture == 0 || !m_textures.contains(texture)
-        || !validSize(place.width(), place.height()) || source.width() <= 0
-        || source.height() <= 0 || std::abs(place.x()) > kMaxCoordinate
-        || std::abs(place.y()) > kMaxCoordinate)
+    if (!effect || texture == 0 || !m_textures.contains(texture) ||
+        !validSize(place.width(), place.height()) || source.width() <= 0 || source.height() <= 0 ||
+        std::abs(place.x()) > kMaxCoordinate || std::abs(place.y()) > kMaxCoordinate)
         return 0;
     Session session;
     session.texture = texture;
@@ -396,8 +394,7 @@ quint32 KCompositor::CreateSession(quint32 texture, const quint32* effect, const
     return handle;
 }
 
-bool KCompositor::UpdateEffect(quint32 areaId, quint32 picture, int phase, int effect,
-                               int duration)
+bool KCompositor::UpdateEffect(quint32 areaId, quint32 picture, int phase, int effect, int duration)
 {
     QMutexLocker lock(&m_mutex);
     Area* area = nullptr;
@@ -692,8 +689,8 @@ bool KCompositor::Prepare(Session& session)
         session.preparedValid = false;
         return false;
     }
-    if (session.preparedValid && session.preparedVersion == texture->version
-        && session.preparedFill == session.fill && session.preparedAlphaEpoch == m_alphaEpoch)
+    if (session.preparedValid && session.preparedVersion == texture->version &&
+        session.preparedFill == session.fill && session.preparedAlphaEpoch == m_alphaEpoch)
         return !session.prepared.isNull();
 
     session.preparedValid = true;
@@ -729,18 +726,16 @@ bool KCompositor::Prepare(Session& session)
 
     const int fill = int(session.fill);
     if (fill != 1 && fill != 2 && fill != 3) {
-        session.prepared = picture.size() == place
-                               ? picture
-                               : picture.scaled(place, Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation);
+        session.prepared = picture.size() == place ? picture
+                                                   : picture.scaled(place, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation);
         return !session.prepared.isNull();
     }
 
     // Centre, tile and keep-ratio leave parts of the place uncovered: transparent, or black
     // when alpha blending is off.
     const bool canvasOpaque = !m_alpha || (opaque && fill == 2);
-    QImage canvas(place, canvasOpaque ? QImage::Format_RGB32
-                                      : QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(place, canvasOpaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         return false;
     canvas.fill(canvasOpaque ? kBackground : 0);
@@ -783,8 +778,7 @@ void KCompositor::DrawImage(QPainter& painter, const QImage& image, const QRect&
     painter.setOpacity(1.0);
 }
 
-void KCompositor::DrawArea(QPainter& painter, Area& area, const QPoint& origin,
-                           const QRect& clip)
+void KCompositor::DrawArea(QPainter& painter, Area& area, const QPoint& origin, const QRect& clip)
 {
     const QRgb background = area.values[0];
     if (qAlpha(background) != 0 || (!m_alpha && background != 0)) {
@@ -808,8 +802,7 @@ void KCompositor::DrawArea(QPainter& painter, Area& area, const QPoint& origin,
                                m_effectFrame);
         break;
     case PhaseHold:
-        KEffectGeometry::Frame(EffectImmediate, true, 1.0, session.prepared.size(),
-                               m_effectFrame);
+        KEffectGeometry::Frame(EffectImmediate, true, 1.0, session.prepared.size(), m_effectFrame);
         break;
     case PhaseClear:
         KEffectGeometry::Frame(area.effectInUse, false, progress, session.prepared.size(),

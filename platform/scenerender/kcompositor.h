@@ -41,7 +41,8 @@ public:
     bool SetFocus(quint32 areaId);
     void CancelFocus();
 
-    quint32 CreateArea(const QRect& rect, int alpha, int layer, const std::array<quint32, 6>& values);
+    quint32 CreateArea(const QRect& rect, int alpha, int layer,
+                       const std::array<quint32, 6>& values);
     quint32 RegisterArea(quint32 handle);
     bool UnregisterArea(quint32 areaId);
     bool FreeArea(quint32 handle);
@@ -87,8 +88,8 @@ private:
         QRect source;
         quint32 key = 0;
         quint32 fill = 0;
-        quint32 area = 0;      // area id it plays in, 0 when none
-        int lastRandom = 0;    // the last effect random picked, never picked twice in a row
+        quint32 area = 0;   // area id it plays in, 0 when none
+        int lastRandom = 0; // the last effect random picked, never picked twice in a row
         // The picture scaled to its place, made again only when one of the inputs changes.
         QImage prepared;
         bool preparedValid = false;
@@ -100,11 +101,11 @@ private:
     struct Area
     {
         quint32 handle = 0;
-        quint32 id = 0;        // 0 until registered
+        quint32 id = 0; // 0 until registered
         QRect rect;
         int alpha = 255;
         int layer = -1;
-        quint64 order = 0;     // creation order, breaks ties between layers
+        quint64 order = 0; // creation order, breaks ties between layers
         std::array<quint32, 6> values{};
         std::vector<quint32> pictures;
         int current = 0;
@@ -116,7 +117,7 @@ private:
         // entered.
         QImage residual;
         QRect residualPlace;
-        QImage scratch;        // for areas drawn with their own opacity
+        QImage scratch; // for areas drawn with their own opacity
     };
 
     struct Pending
@@ -172,8 +173,8 @@ private:
     // Node-based maps: areas and sessions are held by pointer while other entries come and go.
     std::unordered_map<quint32, Session> m_sessions;
     std::unordered_map<quint32, Area> m_areas; // by handle
-    QHash<quint32, quint32> m_areaIds;     // area id -> handle
-    std::vector<Area*> m_drawOrder;        // registered areas, bottom first
+    QHash<quint32, quint32> m_areaIds;         // area id -> handle
+    std::vector<Area*> m_drawOrder;            // registered areas, bottom first
     bool m_orderDirty = false;
     std::vector<Pending> m_pending;
     KEffectFrame m_effectFrame;

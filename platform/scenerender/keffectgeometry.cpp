@@ -171,19 +171,32 @@ int KEffectGeometry::Duration(int width, int height, int effect, int speed)
     // does not rush by and a small one does not crawl.
     int travel = 0;
     switch (effect) {
-    case EffectMoveLeft: case EffectMoveRight: case EffectCoverLeft: case EffectCoverRight:
-    case EffectOpenFromMiddle: case EffectCloseFromMiddle:
+    case EffectMoveLeft:
+    case EffectMoveRight:
+    case EffectCoverLeft:
+    case EffectCoverRight:
+    case EffectOpenFromMiddle:
+    case EffectCloseFromMiddle:
         travel = w;
         break;
-    case EffectMoveUp: case EffectMoveDown: case EffectCoverUp: case EffectCoverDown:
-    case EffectUpDownOpen: case EffectUpDownClose:
+    case EffectMoveUp:
+    case EffectMoveDown:
+    case EffectCoverUp:
+    case EffectCoverDown:
+    case EffectUpDownOpen:
+    case EffectUpDownClose:
         travel = h;
         break;
-    case EffectTopLeftCover: case EffectBottomLeftCover: case EffectTopRightCover:
-    case EffectBottomRightCover: case EffectRandom:
+    case EffectTopLeftCover:
+    case EffectBottomLeftCover:
+    case EffectTopRightCover:
+    case EffectBottomRightCover:
+    case EffectRandom:
         travel = std::max(w, h);
         break;
-    case EffectGradualChange: case EffectHorizontalBlinds: case EffectVerticalBlinds:
+    case EffectGradualChange:
+    case EffectHorizontalBlinds:
+    case EffectVerticalBlinds:
         break;
     default: // immediate, don't clear, unknown
         return 0;

@@ -66,9 +66,9 @@ void CancelAreaSessionHasFocus()
     service().CancelFocus();
 }
 
-quint32 CreateAreaSession(int x, int y, int width, int height, int alpha, int layer,
-                          quint32 value0, quint32 value1, quint32 value2, quint32 value3,
-                          quint32 value4, quint32 value5)
+quint32 CreateAreaSession(int x, int y, int width, int height, int alpha, int layer, quint32 value0,
+                          quint32 value1, quint32 value2, quint32 value3, quint32 value4,
+                          quint32 value5)
 {
     return service().CreateArea(QRect(x, y, width, height), alpha, layer,
                                 {value0, value1, value2, value3, value4, value5});

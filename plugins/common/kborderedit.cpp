@@ -132,8 +132,8 @@ QPixmap KBorderEdit::PatternPixmap(const QString& resource, const QColor& tint)
         }
     }
     // Twice the size, so one-pixel borders can be seen; centred vertically.
-    const QImage big = pattern.scaled(pattern.size() * 2, Qt::IgnoreAspectRatio,
-                                      Qt::FastTransformation);
+    const QImage big =
+        pattern.scaled(pattern.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QPainter painter(&strip);
     const int top = qMax(0, (kStripHeight - big.height()) / 2);
     for (int x = 0; x < kStripWidth; x += qMax(1, big.width()))
@@ -152,8 +152,8 @@ void KBorderEdit::FillPatterns(int family)
     for (int i = 0; i < list.size(); ++i) {
         // The thickness is the digit after the family letter: ":/images/M3_4.bmp".
         const int height = list.at(i).mid(10, 1).toInt();
-        m_pattern->addItem(QIcon(PatternPixmap(list.at(i), tint)),
-                           tr("%1 px").arg(height), list.at(i));
+        m_pattern->addItem(QIcon(PatternPixmap(list.at(i), tint)), tr("%1 px").arg(height),
+                           list.at(i));
     }
     m_filledFamily = family;
     m_filledTint = tint;

@@ -21,8 +21,8 @@ void KBorderLayer::Show(const KFrame* frame, const QRect& rect, int alpha, int l
         rect.height() < 2 * m_painter.Thickness())
         return;
     m_rect = rect;
-    if (!m_layer.Create(rect, alpha, layer, 0)
-        || !m_layer.AddPicture(rect.size(), QRect(QPoint(0, 0), rect.size()))) {
+    if (!m_layer.Create(rect, alpha, layer, 0) ||
+        !m_layer.AddPicture(rect.size(), QRect(QPoint(0, 0), rect.size()))) {
         Hide();
         return;
     }

@@ -201,8 +201,8 @@ void KScenePanel::Refresh()
 {
     if (!m_node)
         return;
-    const QList<QWidget*> widgets = {m_playMode, m_playTime, m_playTimes, m_bgMode, m_alpha,
-                                     m_startTime, m_stopTime};
+    const QList<QWidget*> widgets = {m_playMode, m_playTime,  m_playTimes, m_bgMode,
+                                     m_alpha,    m_startTime, m_stopTime};
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(size_t(widgets.size() + m_weekDays.size() + 1 + m_monthBoxes.size()));
     for (QWidget* widget : widgets)
@@ -235,9 +235,9 @@ void KScenePanel::Refresh()
     m_alpha->setValue(m_node->Alpha());
 
     m_startTime->setTime(m_node->GetSpaceStartTime().isValid() ? m_node->GetSpaceStartTime()
-                                                                : QTime(0, 0));
+                                                               : QTime(0, 0));
     m_stopTime->setTime(m_node->GetSpaceStopTime().isValid() ? m_node->GetSpaceStopTime()
-                                                              : QTime(23, 59, 59));
+                                                             : QTime(23, 59, 59));
     for (int day = 0; day < m_weekDays.size(); ++day)
         m_weekDays.at(day)->setChecked(m_node->GetWeekCheck(day) != 0);
     m_months->setChecked(m_node->GetUseSpacifiled() != 0);
@@ -250,10 +250,10 @@ void KScenePanel::BrowseBackground()
     if (!m_node)
         return;
     const QString current = m_bgImage->text();
-    const QString path = Prompt::OpenFileName(
-        this, tr("Select Background Picture"),
-        current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
-        tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    const QString path =
+        Prompt::OpenFileName(this, tr("Select Background Picture"),
+                             current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
+                             tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (path.isEmpty())
         return;
     m_node->SetBgImage(path);

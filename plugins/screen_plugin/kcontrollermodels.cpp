@@ -15,24 +15,34 @@ QList<KControllerModel> BuildTable()
     QList<KControllerModel> table;
     // name, description, pixels, min, max, ports, alpha, audio, scales, transcoding
     table.append({QStringLiteral("Q741"),
-                  Source(QT_TRANSLATE_NOOP("Ky::KControllerModels", "Q741: two-port controller for small and medium signs; can be cascaded. "
-                     "Up to 655,360 pixels, 4096 pixels wide or 1024 high.")),
+                  Source(QT_TRANSLATE_NOOP(
+                      "Ky::KControllerModels",
+                      "Q741: two-port controller for small and medium signs; can be cascaded. "
+                      "Up to 655,360 pixels, 4096 pixels wide or 1024 high.")),
                   655360, QSize(32, 16), QSize(4096, 1024), 2, true, false, true, false});
-    table.append({QStringLiteral("Q742"),
-                  Source(QT_TRANSLATE_NOOP("Ky::KControllerModels", "Q742: four-port controller with audio output; can be cascaded. "
-                     "Up to 1,310,720 pixels, 4096 pixels wide or 2048 high.")),
-                  1310720, QSize(32, 16), QSize(4096, 2048), 4, true, true, true, false});
+    table.append(
+        {QStringLiteral("Q742"),
+         Source(QT_TRANSLATE_NOOP("Ky::KControllerModels",
+                                  "Q742: four-port controller with audio output; can be cascaded. "
+                                  "Up to 1,310,720 pixels, 4096 pixels wide or 2048 high.")),
+         1310720, QSize(32, 16), QSize(4096, 2048), 4, true, true, true, false});
     table.append({QStringLiteral("Q743"),
-                  Source(QT_TRANSLATE_NOOP("Ky::KControllerModels", "Q743: eight-port controller with audio output for large signs; can be "
-                     "cascaded. Up to 2,621,440 pixels, 4096 pixels wide or high.")),
+                  Source(QT_TRANSLATE_NOOP(
+                      "Ky::KControllerModels",
+                      "Q743: eight-port controller with audio output for large signs; can be "
+                      "cascaded. Up to 2,621,440 pixels, 4096 pixels wide or high.")),
                   2621440, QSize(32, 16), QSize(4096, 4096), 8, true, true, true, false});
     table.append({QStringLiteral("V7"),
-                  Source(QT_TRANSLATE_NOOP("Ky::KControllerModels", "V7: single-port controller for strip signs. Pictures are scaled to the "
-                     "area before sending. Up to 196,608 pixels, 2048 wide or 256 high.")),
+                  Source(QT_TRANSLATE_NOOP(
+                      "Ky::KControllerModels",
+                      "V7: single-port controller for strip signs. Pictures are scaled to the "
+                      "area before sending. Up to 196,608 pixels, 2048 wide or 256 high.")),
                   196608, QSize(16, 8), QSize(2048, 256), 1, false, false, false, true});
     table.append({QStringLiteral("N5"),
-                  Source(QT_TRANSLATE_NOOP("Ky::KControllerModels", "N5: compact single-port controller. Pictures are scaled to the area "
-                     "before sending. Up to 131,072 pixels, 1024 wide or 512 high.")),
+                  Source(QT_TRANSLATE_NOOP(
+                      "Ky::KControllerModels",
+                      "N5: compact single-port controller. Pictures are scaled to the area "
+                      "before sending. Up to 131,072 pixels, 1024 wide or 512 high.")),
                   131072, QSize(16, 8), QSize(1024, 512), 1, false, false, false, true});
     return table;
 }
@@ -77,8 +87,8 @@ QString KControllerModels::ModelOfDeviceId(const QString& id)
     // The longest matching model wins, should one model name ever prefix another.
     QString found;
     for (const KControllerModel& model : All()) {
-        if (id.size() > model.name.size() + 1 && id.startsWith(model.name + QLatin1Char('-'))
-            && model.name.size() > found.size())
+        if (id.size() > model.name.size() + 1 && id.startsWith(model.name + QLatin1Char('-')) &&
+            model.name.size() > found.size())
             found = model.name;
     }
     return found;
@@ -111,9 +121,9 @@ QImage KControllerModels::Picture(const QString& name)
     painter.drawRoundedRect(card, 8, 8);
     // Mounting holes.
     painter.setBrush(QColor(230, 230, 230));
-    for (const QPointF& corner : {card.topLeft() + QPointF(10, 10), card.topRight() + QPointF(-10, 10),
-                                  card.bottomLeft() + QPointF(10, -10),
-                                  card.bottomRight() + QPointF(-10, -10)})
+    for (const QPointF& corner :
+         {card.topLeft() + QPointF(10, 10), card.topRight() + QPointF(-10, 10),
+          card.bottomLeft() + QPointF(10, -10), card.bottomRight() + QPointF(-10, -10)})
         painter.drawEllipse(corner, 4, 4);
     // The processor and memory.
     painter.setPen(Qt::NoPen);
@@ -126,8 +136,8 @@ QImage KControllerModels::Picture(const QString& name)
     painter.setBrush(QColor(200, 200, 205));
     const qreal portWidth = qMin(22.0, (card.width() - 40) / model->ports - 4);
     for (int i = 0; i < model->ports; ++i)
-        painter.drawRect(QRectF(card.left() + 20 + i * (portWidth + 4), card.bottom() - 26,
-                                portWidth, 20));
+        painter.drawRect(
+            QRectF(card.left() + 20 + i * (portWidth + 4), card.bottom() - 26, portWidth, 20));
     // The network jack and status lights on the right.
     painter.setBrush(QColor(170, 170, 175));
     painter.drawRect(QRectF(card.right() - 44, card.top() + 28, 30, 26));

@@ -13,10 +13,10 @@ struct KControllerModel
 {
     QString name;
     QString description; // untranslated source text
-    int maxPixels = 0;     // width x height
+    int maxPixels = 0;   // width x height
     QSize minSize;
     QSize maxSize;
-    int ports = 1;         // output ports to the LED modules
+    int ports = 1; // output ports to the LED modules
     bool alphaBlend = false;
     bool audio = false;
     bool scalesPictures = false;

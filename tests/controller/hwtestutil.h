@@ -29,8 +29,8 @@ inline std::unique_ptr<ST_HwConfig> FreshConfig()
 // A document with the given elements inside the root.
 inline QByteArray Document(const QByteArray& body)
 {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><BoxHwConfig>") + body
-           + QByteArray("</BoxHwConfig>");
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><BoxHwConfig>") + body +
+           QByteArray("</BoxHwConfig>");
 }
 
 inline QByteArray Element(const char* name, const QByteArray& value)
@@ -43,8 +43,7 @@ class TimeZoneScope
 {
 public:
     explicit TimeZoneScope(const char* tz)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
+        : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
     {
         qputenv("TZ", tz);
         tzset();

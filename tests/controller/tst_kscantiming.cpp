@@ -242,8 +242,12 @@ void TestKScanTiming::everyScanRowFollowsTheRule()
                 const KScanWords::Entry* e = KScanWords::Parameters(pm, g, l);
                 QVERIFY(e);
                 for (int rc = 0; rc < 4; ++rc) {
-                    const QByteArray where =
-                        QStringLiteral("mode %1 grey %2 level %3 R_Acc %4").arg(pm).arg(g).arg(l).arg(raccs[rc]).toLatin1();
+                    const QByteArray where = QStringLiteral("mode %1 grey %2 level %3 R_Acc %4")
+                                                 .arg(pm)
+                                                 .arg(g)
+                                                 .arg(l)
+                                                 .arg(raccs[rc])
+                                                 .toLatin1();
                     const uint16_t* row = KScanWords::Row(pm, rc + 4 * (l + 3 * (g - 7)));
                     QVERIFY2(row, where.constData());
                     quint64 light[16] = {};
@@ -264,7 +268,8 @@ void TestKScanTiming::everyScanRowFollowsTheRule()
                     for (int b = 0; b <= g; ++b)
                         QVERIFY2(light[b] == (quint64(1) << b), where.constData());
                     QVERIFY2(topWords == e->B_fn, where.constData());
-                    QVERIFY2(lastMarks == 1 && (row[e->S_Fn - 1] & 0x11) == 0x11, where.constData());
+                    QVERIFY2(lastMarks == 1 && (row[e->S_Fn - 1] & 0x11) == 0x11,
+                             where.constData());
                     const int expectedPasses = raccs[rc] <= e->S_Fn ? raccs[rc] : 8;
                     QVERIFY2(passes == expectedPasses, where.constData());
                 }

@@ -28,8 +28,8 @@ QByteArray FileWithSections(const QStringList& sections)
     QByteArray data = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Node>\n";
     int i = 0;
     for (const QString& s : sections)
-        data += "    <PortType name=\"" + s.toUtf8() + "\">\n        <Attribute Name=\"tag\">"
-                + QByteArray::number(i++) + "</Attribute>\n    </PortType>\n";
+        data += "    <PortType name=\"" + s.toUtf8() + "\">\n        <Attribute Name=\"tag\">" +
+                QByteArray::number(i++) + "</Attribute>\n    </PortType>\n";
     return data + "</Node>\n";
 }
 
@@ -150,7 +150,8 @@ void TestOperateBrightnessXml::roundTripOfACustomPlan()
     QCOMPARE(in.attributes(), out.attributes());
     KList* list = in.GetList(QStringLiteral("BrightSettingList"));
     QCOMPARE(list->count(), 2);
-    QCOMPARE(*list->items().at(1), *out.GetList(QStringLiteral("BrightSettingList"))->items().at(1));
+    QCOMPARE(*list->items().at(1),
+             *out.GetList(QStringLiteral("BrightSettingList"))->items().at(1));
     QCOMPARE(OperateBrightnessXml::GetPortTypeList(path("plan.xml")), QStringList{"One"});
 }
 
@@ -160,7 +161,8 @@ void TestOperateBrightnessXml::mergeModeSectionOrder_data()
     QTest::addColumn<QStringList>("after");
     QTest::newRow("replaces its own section, at the end")
         << QStringList{"Distinguish", "One", "Two"} << QStringList{"Distinguish", "Two", "One"};
-    QTest::newRow("drops the shared section") << QStringList{"Not Distinguish"} << QStringList{"One"};
+    QTest::newRow("drops the shared section")
+        << QStringList{"Not Distinguish"} << QStringList{"One"};
     QTest::newRow("missing file") << QStringList{} << QStringList{"One"};
     QTest::newRow("duplicates of its own section go")
         << QStringList{"One", "Two", "One"} << QStringList{"Two", "One"};
@@ -179,7 +181,8 @@ void TestOperateBrightnessXml::mergeModeSectionOrder()
     xml.SetAttribute(QStringLiteral("bs_setting"), QStringLiteral("bs_automatic"));
     QVERIFY(xml.writer(path("m.xml"), QStringLiteral("One"), true));
     QCOMPARE(OperateBrightnessXml::GetPortTypeList(path("m.xml")), after);
-    QVERIFY(Contents(path("m.xml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Node>\n    <PortType"));
+    QVERIFY(Contents(path("m.xml"))
+                .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Node>\n    <PortType"));
 }
 
 void TestOperateBrightnessXml::mergeKeepsOtherSectionsIntact()

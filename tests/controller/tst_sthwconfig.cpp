@@ -145,7 +145,8 @@ void TestStHwConfig::roundTripAllGroups()
     Ky::Test::TimeZoneScope zone(tz.constData());
 
     auto written = FreshConfig();
-    written->ModeSwitchPlan.Slots[1] = CustomMode{true, 8 * 3600 + 30 * 60, 23 * 3600 + 59 * 60 + 59};
+    written->ModeSwitchPlan.Slots[1] =
+        CustomMode{true, 8 * 3600 + 30 * 60, 23 * 3600 + 59 * 60 + 59};
     written->CustomGamaTab[7] = 9;
     written->ScanTab[3] = 0x42;
     QByteArray doc;
@@ -199,7 +200,8 @@ void TestStHwConfig::documentIsByteExact()
                            "<ScreenSwitch Value=\"1\"/><CellWidth Value=\"32\"/>"));
     QVERIFY(doc.contains("<CellDataNum Value=\"64\"/><CellScanNum Value=\"67\"/>"));
     QVERIFY(doc.contains("<R_Acc Value=\"2\"/><RefreshRate Value=\"960\"/><CardMaxCtrlWidth"));
-    QVERIFY(doc.endsWith("<PwmGreenCurrent Value=\"1\"/><PwmBlueCurrent Value=\"1\"/></BoxHwConfig>"));
+    QVERIFY(
+        doc.endsWith("<PwmGreenCurrent Value=\"1\"/><PwmBlueCurrent Value=\"1\"/></BoxHwConfig>"));
     QVERIFY(!doc.contains("RefreshCountValue"));
     QVERIFY(!doc.contains('\n'));
     QCOMPARE(doc.count("Value="), 2 + 52);
@@ -212,22 +214,27 @@ void TestStHwConfig::blocksFollowTheGroupFlags_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("gamma only") << 0x004u << QStringList{"<GamaTab "}
-                                << QStringList{"<ModuleType ", "<ScanTab ", "<LookUpTab ", "<CardInfo>"};
+                                << QStringList{"<ModuleType ", "<ScanTab ", "<LookUpTab ",
+                                               "<CardInfo>"};
     QTest::newRow("custom gamma") << 0x010u
-                                  << QStringList{"<CustomGamaTab ", "<UseCustomGamaTab Value=\"0\"/>"}
+                                  << QStringList{"<CustomGamaTab ",
+                                                 "<UseCustomGamaTab Value=\"0\"/>"}
                                   << QStringList{"<GamaTab "};
     QTest::newRow("sending card")
         << 0x080u
         << QStringList{"<SendCardMode Value=\"0\"/><AsyncPriorityMode Value=\"0\"/>"
                        "<NetCardCtrlMode Value=\"0\"/><RgbCtrlWidth Value=\"800\"/>"
                        "<RgbCtrlHeight Value=\"600\"/><NetcardCtrlRect><NetCard><x Value=\"0\"/>",
-                       "</NetCard></NetcardCtrlRect><ModeSwitchPlan><AutoMode Value=\"1\"/><CustomMode>",
+                       "</NetCard></NetcardCtrlRect><ModeSwitchPlan><AutoMode "
+                       "Value=\"1\"/><CustomMode>",
                        "</ModeSwitchPlan><BrightnessSetMode Value=\"0\"/><Brightness><Brightness "
-                       "Value=\"100\"/><Brightness Value=\"100\"/></Brightness><AutoAdjust Value=\"1\"/>"
+                       "Value=\"100\"/><Brightness Value=\"100\"/></Brightness><AutoAdjust "
+                       "Value=\"1\"/>"
                        "</BoxHwConfig>"}
         << QStringList{"<CardInfo>", "<ModuleType "};
     QTest::newRow("sending card before cards")
-        << (0x080u | 0x020u) << QStringList{"<AutoAdjust Value=\"1\"/><CardInfo><Card>"} << QStringList{};
+        << (0x080u | 0x020u) << QStringList{"<AutoAdjust Value=\"1\"/><CardInfo><Card>"}
+        << QStringList{};
 }
 
 void TestStHwConfig::blocksFollowTheGroupFlags()
@@ -248,10 +255,14 @@ void TestStHwConfig::escapeOrder_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("ampersand first") << "&<" << "&amp;&lt;";
-    QTest::newRow("all five") << "a&b<c>d\"e'f" << "a&amp;b&lt;c&gt;d&quot;e&apos;f";
-    QTest::newRow("entities are escaped again") << "&amp;" << "&amp;amp;";
-    QTest::newRow("plain") << "3.1.4.0" << "3.1.4.0";
+    QTest::newRow("ampersand first") << "&<"
+                                     << "&amp;&lt;";
+    QTest::newRow("all five") << "a&b<c>d\"e'f"
+                              << "a&amp;b&lt;c&gt;d&quot;e&apos;f";
+    QTest::newRow("entities are escaped again") << "&amp;"
+                                                << "&amp;amp;";
+    QTest::newRow("plain") << "3.1.4.0"
+                           << "3.1.4.0";
     QTest::newRow("non-ASCII passes") << QString::fromUtf8("亮度") << QString::fromUtf8("亮度");
 }
 
@@ -390,7 +401,8 @@ void TestStHwConfig::cardTable()
 {
     QByteArray cards;
     for (int i = 0; i < 300; ++i)
-        cards += "<Card>" + Element("x", QByteArray::number(i)) + Element("h", "64") + "<z/></Card><Other/>";
+        cards += "<Card>" + Element("x", QByteArray::number(i)) + Element("h", "64") +
+                 "<z/></Card><Other/>";
     auto c = FreshConfig();
     ReadResult r = Read(Document("<CardInfo>" + cards + "</CardInfo>"), *c);
     QCOMPARE(r.mask, unsigned(HWG_CardInfo));
@@ -426,8 +438,8 @@ void TestStHwConfig::planPaddingAndTrimming()
     QByteArray body = "<ModeSwitchPlan>";
     for (int i = 0; i < slots; ++i) {
         const QByteArray start = QTime(0, i, 0).toString(QStringLiteral("hh:mm:ss")).toLatin1();
-        body += "<CustomMode>" + Element("Checked", "1") + Element("Start", start)
-                + Element("End", "23:00:00") + "</CustomMode>";
+        body += "<CustomMode>" + Element("Checked", "1") + Element("Start", start) +
+                Element("End", "23:00:00") + "</CustomMode>";
     }
     body += "</ModeSwitchPlan>";
     auto c = FreshConfig();
@@ -449,9 +461,9 @@ void TestStHwConfig::refreshCorrections_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("refreshRate");
     QTest::addColumn<int>("refreshCount");
-    QTest::newRow("1000 is no multiple of 120")
-        << Element("RefreshRate", "1000") << 960 << 15;
-    QTest::newRow("1200 at R_Acc 4") << Element("R_Acc", "4") + Element("RefreshRate", "1200") << 1200 << 9;
+    QTest::newRow("1000 is no multiple of 120") << Element("RefreshRate", "1000") << 960 << 15;
+    QTest::newRow("1200 at R_Acc 4")
+        << Element("R_Acc", "4") + Element("RefreshRate", "1200") << 1200 << 9;
     QTest::newRow("zero") << Element("RefreshRate", "0") << 960 << 15;
     QTest::newRow("fallback uses corrected R_Acc")
         << Element("R_Acc", "3") + Element("RefreshRate", "7") << 960 << 15;
@@ -498,7 +510,8 @@ void TestStHwConfig::gammaCorrection_data()
     QTest::addColumn<int>("corrected");
     QTest::addColumn<bool>("regenerated");
     QTest::newRow("5 is illegal") << 5 << 8 << 38 << true;
-    QTest::newRow("71 is illegal, regenerated at the corrected grey level") << 71 << 99 << 38 << true;
+    QTest::newRow("71 is illegal, regenerated at the corrected grey level")
+        << 71 << 99 << 38 << true;
     QTest::newRow("10 stays although the generator refuses it") << 10 << 8 << 10 << false;
     QTest::newRow("70 stays") << 70 << 8 << 70 << false;
 }
@@ -551,8 +564,8 @@ namespace {
 
 int FieldOf(const ST_HwConfig& c, const QByteArray& name)
 {
-#define KY_FIELD(field)                                                                          \
-    if (name == #field)                                                                          \
+#define KY_FIELD(field)                                                                            \
+    if (name == #field)                                                                            \
         return c.field;
     KY_HW_BASIC_FIELDS(KY_FIELD)
 #undef KY_FIELD
@@ -582,7 +595,8 @@ void TestStHwConfig::rangeCorrections_data()
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<int>("expected");
     const auto row = [](const char* field, const char* value, int expected) {
-        QTest::addRow("%s %s", field, value) << Element(field, value) << QByteArray(field) << expected;
+        QTest::addRow("%s %s", field, value)
+            << Element(field, value) << QByteArray(field) << expected;
     };
     row("ModuleType", "3", 1);
     row("ModuleType", "2", 2);
@@ -636,14 +650,16 @@ void TestStHwConfig::rangeCorrections_data()
     row("BrightnessSetMode", "3", 0);
     row("AutoAdjust", "2", 1);
     QTest::newRow("CellDataNum falls back to the corrected geometry")
-        << Element("CellWidth", "99") + Element("CellScanRow", "4") + Element("CellDataNum", "70000")
+        << Element("CellWidth", "99") + Element("CellScanRow", "4") +
+               Element("CellDataNum", "70000")
         << QByteArray("CellDataNum") << 64;
     QTest::newRow("CellScanNum falls back to the corrected counts")
-        << Element("CellNullNum", "5") + Element("CellDataNum", "70000") + Element("CellScanNum", "65536")
+        << Element("CellNullNum", "5") + Element("CellDataNum", "70000") +
+               Element("CellScanNum", "65536")
         << QByteArray("CellScanNum") << 37;
     QTest::newRow("brightness of port 2")
-        << QByteArray("<Brightness>") + Element("Brightness", "50") + Element("Brightness", "101")
-               + Element("Brightness", "7") + "</Brightness>"
+        << QByteArray("<Brightness>") + Element("Brightness", "50") + Element("Brightness", "101") +
+               Element("Brightness", "7") + "</Brightness>"
         << QByteArray("Brightness2") << 100;
 }
 
@@ -672,15 +688,16 @@ void TestStHwConfig::messages_data()
     QTest::newRow("read back, no number") << Element("ParaReadback", "x") << 0x100u << 3 << -1;
     QTest::newRow("read connect") << Element("ReadConnect", "") << 0x100u << 6 << 0;
     QTest::newRow("read back ok") << Element("Action", "ParaReadbackOK") << 0x100u << 4 << 0;
-    QTest::newRow("read back failed") << Element("Action", "ParaReadbackFailure") << 0x100u << 5 << 0;
+    QTest::newRow("read back failed")
+        << Element("Action", "ParaReadbackFailure") << 0x100u << 5 << 0;
     QTest::newRow("connect finished") << Element("Action", "ReadConnectFinish") << 0x100u << 7 << 0;
     QTest::newRow("get setting") << Element("Action", "GetSetting") << 0x200u << 8 << 0;
     QTest::newRow("save to card") << Element("Action", "SaveToCard") << 0x040u << 8 << 0;
     QTest::newRow("unknown action") << Element("Action", "Dance") << 0u << 8 << 0;
     QTest::newRow("draw line") << Element("EnterDrawLien", "") + Element("ExitDrawLien", "")
                                << 0x400u << 8 << 0;
-    QTest::newRow("version and unknown tags") << Element("Version", "9") + Element("Bogus", "1")
-                                              << 0u << 8 << 0;
+    QTest::newRow("version and unknown tags")
+        << Element("Version", "9") + Element("Bogus", "1") << 0u << 8 << 0;
     QTest::newRow("send card mode sets no bit") << Element("SendCardMode", "1") << 0u << 8 << 0;
     QTest::newRow("fpga version") << Element("FpgaVersion", "AQID") << 0x002u << 8 << 0;
     QTest::newRow("sending card element") << Element("AutoAdjust", "0") << 0x080u << 8 << 0;
@@ -704,11 +721,11 @@ void TestStHwConfig::messages()
 void TestStHwConfig::laterOccurrenceWins()
 {
     auto c = FreshConfig();
-    const ReadResult r = Read(Document(Element("CellWidth", "20") + Element("CellWidth", "24")
-                                       + Element("NetCard", "7") + Element("NetCard", "2")
-                                       + Element("FirmwareCheckResut", "4660")
-                                       + Element("UpgradeRecvCard", "-5")),
-                              *c);
+    const ReadResult r =
+        Read(Document(Element("CellWidth", "20") + Element("CellWidth", "24") +
+                      Element("NetCard", "7") + Element("NetCard", "2") +
+                      Element("FirmwareCheckResut", "4660") + Element("UpgradeRecvCard", "-5")),
+             *c);
     QCOMPARE(c->CellWidth, 24);
     QCOMPARE(r.netCard, 2u);
     QCOMPARE(r.mask, 0x801u);
@@ -791,7 +808,8 @@ void TestStHwConfig::saveWritesPanelAndSendCardFiles()
     sent->Brightness[0] = 40;
     QByteArray doc;
     GeneratorConfig(doc, *sent, 1, QStringLiteral("Save"), HWG_AllWritable);
-    doc.replace(QByteArray("<NetCard Value=\"1\"/>"), QByteArray("<NetCard Value=\"" + netCard + "\"/>"));
+    doc.replace(QByteArray("<NetCard Value=\"1\"/>"),
+                QByteArray("<NetCard Value=\"" + netCard + "\"/>"));
 
     auto c = ClearedConfig();
     const ReadResult r = Read(doc, *c);
@@ -806,7 +824,8 @@ void TestStHwConfig::saveWritesPanelAndSendCardFiles()
         QFile panel(config.filePath(name));
         QVERIFY(panel.open(QIODevice::ReadOnly));
         const QByteArray saved = panel.readAll();
-        QVERIFY(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BoxHwConfig>\n <Version"));
+        QVERIFY(saved.startsWith(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BoxHwConfig>\n <Version"));
         QVERIFY(saved.contains("<Action Value=\"\"/>"));
         QVERIFY(saved.contains("<Brightness Value=\"40\"/>"));
     }
@@ -817,7 +836,8 @@ void TestStHwConfig::saveWritesPanelAndSendCardFiles()
     GeneratorConfig(expectedSendCard, *c, static_cast<unsigned char>(r.netCard), QString(),
                     HWG_SendCard);
     QCOMPARE(sendCard.readAll(), expectedSendCard);
-    QVERIFY(expectedSendCard.contains("<NetCard Value=\"") && !expectedSendCard.contains("<ModuleType"));
+    QVERIFY(expectedSendCard.contains("<NetCard Value=\"") &&
+            !expectedSendCard.contains("<ModuleType"));
 }
 
 void TestStHwConfig::realControllerPathIsRefused()
@@ -845,8 +865,8 @@ void TestStHwConfig::hostileDocuments_data()
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char((i * 131 + 7) & 0xFF);
     QTest::newRow("binary") << binary;
-    QTest::newRow("huge base64") << Document(Element("LookUpTab", Base64Of(8 * 1024 * 1024, 'x'))
-                                             + Element("GamaTab", Base64Of(4 * 1024 * 1024, 'y')));
+    QTest::newRow("huge base64") << Document(Element("LookUpTab", Base64Of(8 * 1024 * 1024, 'x')) +
+                                             Element("GamaTab", Base64Of(4 * 1024 * 1024, 'y')));
     QByteArray many;
     many.reserve(100000 * 24);
     for (int i = 0; i < 100000; ++i)
@@ -863,11 +883,11 @@ void TestStHwConfig::hostileDocuments_data()
     const int depth = 100000;
     QTest::newRow("deeply nested") << Document(QByteArray("<CardInfo>").repeated(depth));
     QTest::newRow("deeply nested, closed")
-        << Document(QByteArray("<ModeSwitchPlan>").repeated(depth)
-                    + QByteArray("</ModeSwitchPlan>").repeated(depth));
+        << Document(QByteArray("<ModeSwitchPlan>").repeated(depth) +
+                    QByteArray("</ModeSwitchPlan>").repeated(depth));
     QTest::newRow("numbers out of every range")
-        << Document(Element("ScanMode", "99999999999999999999") + Element("OE_T", "4294967295")
-                    + Element("CellWidth", "2147483648") + Element("Frequency", "-1"));
+        << Document(Element("ScanMode", "99999999999999999999") + Element("OE_T", "4294967295") +
+                    Element("CellWidth", "2147483648") + Element("Frequency", "-1"));
 }
 
 void TestStHwConfig::hostileDocuments()

@@ -14,8 +14,8 @@ namespace Ky::Test {
 inline QString UniqueKey(const QString& tag)
 {
     static int counter = 0;
-    return QStringLiteral("KyTest") + QString::number(QCoreApplication::applicationPid())
-        + tag + QString::number(++counter);
+    return QStringLiteral("KyTest") + QString::number(QCoreApplication::applicationPid()) + tag +
+           QString::number(++counter);
 }
 
 // Both ends of one local connection, both in the calling thread.

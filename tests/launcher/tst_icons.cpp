@@ -20,15 +20,47 @@ private Q_SLOTS:
 void TestIcons::pngIcons_data()
 {
     QTest::addColumn<QString>("path");
-    const char* names[] = {
-        "time", "stretched_up_down", "device_mark", "screen_new", "play", "screen_setting",
-        "bright_setting", "updateDevName", "SourceFile", "logo", "copy", "close", "export",
-        "open", "about", "down", "background", "boot_logo", "up", "importpng", "system_setting",
-        "update", "save", "stretch_around", "senddfg", "paste", "stop", "saveas", "fixedip",
-        "DevNotMatch", "send", "hdd_usb", "pause", "test", "delete", "hardware_setting",
-        "full_screen", "exit"};
+    const char* names[] = {"time",
+                           "stretched_up_down",
+                           "device_mark",
+                           "screen_new",
+                           "play",
+                           "screen_setting",
+                           "bright_setting",
+                           "updateDevName",
+                           "SourceFile",
+                           "logo",
+                           "copy",
+                           "close",
+                           "export",
+                           "open",
+                           "about",
+                           "down",
+                           "background",
+                           "boot_logo",
+                           "up",
+                           "importpng",
+                           "system_setting",
+                           "update",
+                           "save",
+                           "stretch_around",
+                           "senddfg",
+                           "paste",
+                           "stop",
+                           "saveas",
+                           "fixedip",
+                           "DevNotMatch",
+                           "send",
+                           "hdd_usb",
+                           "pause",
+                           "test",
+                           "delete",
+                           "hardware_setting",
+                           "full_screen",
+                           "exit"};
     for (const char* name : names) {
-        const QString path = QStringLiteral(":/images/") + QLatin1String(name) + QStringLiteral(".png");
+        const QString path =
+            QStringLiteral(":/images/") + QLatin1String(name) + QStringLiteral(".png");
         QTest::newRow(name) << path;
     }
 }

@@ -82,13 +82,26 @@ void TestLocalMessage::frameBytes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("null") << QString() << QByteArray::fromHex("00000004" "ffffffff");
-    QTest::newRow("empty") << QString(QLatin1String("")) << QByteArray::fromHex("00000004" "00000000");
+    QTest::newRow("null") << QString()
+                          << QByteArray::fromHex("00000004"
+                                                 "ffffffff");
+    QTest::newRow("empty") << QString(QLatin1String(""))
+                           << QByteArray::fromHex("00000004"
+                                                  "00000000");
     QTest::newRow("ascii") << QStringLiteral("Ab")
-                           << QByteArray::fromHex("00000008" "00000004" "0041" "0062");
-    QTest::newRow("latin-1") << QStringLiteral("é") << QByteArray::fromHex("00000006" "00000002" "00e9");
+                           << QByteArray::fromHex("00000008"
+                                                  "00000004"
+                                                  "0041"
+                                                  "0062");
+    QTest::newRow("latin-1") << QStringLiteral("é")
+                             << QByteArray::fromHex("00000006"
+                                                    "00000002"
+                                                    "00e9");
     QTest::newRow("surrogate pair") << QStringLiteral("\U0001F600")
-                                    << QByteArray::fromHex("00000008" "00000004" "d83d" "de00");
+                                    << QByteArray::fromHex("00000008"
+                                                           "00000004"
+                                                           "d83d"
+                                                           "de00");
 }
 
 void TestLocalMessage::frameBytes()
@@ -116,10 +129,12 @@ void TestLocalMessage::badFramesAreRefused_data()
     QTest::newRow("garbage") << QByteArray("GARBAGE! not a frame at all") << qint64(23);
 
     // Refused once the frame is in: its parts disagree.
-    QTest::newRow("L larger than N") << Be32(8) + Be32(0x7FFFFFF0) + QByteArray(4, 'a') << qint64(0);
+    QTest::newRow("L larger than N")
+        << Be32(8) + Be32(0x7FFFFFF0) + QByteArray(4, 'a') << qint64(0);
     QTest::newRow("L smaller than N") << Be32(12) + Be32(4) + QByteArray(8, 'a') << qint64(0);
     QTest::newRow("odd L") << Be32(7) + Be32(3) + QByteArray(3, 'a') << qint64(0);
-    QTest::newRow("null with a body") << Be32(6) + Be32(0xFFFFFFFF) + QByteArray(2, 'a') << qint64(0);
+    QTest::newRow("null with a body")
+        << Be32(6) + Be32(0xFFFFFFFF) + QByteArray(2, 'a') << qint64(0);
 }
 
 void TestLocalMessage::badFramesAreRefused()

@@ -59,8 +59,8 @@ ClientResult RawClient(const QString& serverName, const QByteArray& bytes, Then 
         socket.disconnectFromServer();
         break;
     case Then::WaitForDrop:
-        result.droppedByServer = socket.state() == QLocalSocket::UnconnectedState
-            || socket.waitForDisconnected(3000);
+        result.droppedByServer =
+            socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(3000);
         break;
     case Then::StreamUntilDropped: {
         const QByteArray filler(4096, 'z');
@@ -85,8 +85,7 @@ QByteArray Frame(const QString& text)
     return Be32(4 + body.size()) + Be32(body.size()) + body;
 }
 
-template <typename T>
-bool Finish(QFuture<T>& future, int timeout = 5000)
+template <typename T> bool Finish(QFuture<T>& future, int timeout = 5000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -106,34 +105,34 @@ public:
         QByteArray ack;      // raw bytes after reading one frame; empty: say nothing
     };
 
-    FakeInstance(const QString& serverName, Script script)
-        : m_segment(serverName)
+    FakeInstance(const QString& serverName, Script script) : m_segment(serverName)
     {
         m_holdsSegment = m_segment.create(1);
         std::promise<bool> listening;
         m_ready = listening.get_future();
         // A QThread, not a bare std::thread: the socket classes need one for their notifiers.
-        m_thread.reset(QThread::create([this, serverName, script, p = std::move(listening)]() mutable {
-            QLocalServer server;
-            QLocalServer::removeServer(serverName);
-            p.set_value(server.listen(serverName));
-            if (!server.waitForNewConnection(3000))
-                return;
-            QLocalSocket* socket = server.nextPendingConnection();
-            if (!script.greeting.isEmpty()) {
-                socket->write(script.greeting);
-                socket->waitForBytesWritten(1000);
-            }
-            bool ok = false;
-            const QString text = Ky::readMessage(socket, &ok);
-            m_received = ok ? text : QStringLiteral("<nothing>");
-            if (ok && !script.ack.isEmpty()) {
-                socket->write(script.ack);
-                socket->waitForBytesWritten(1000);
-            }
-            if (socket->state() != QLocalSocket::UnconnectedState)
-                socket->waitForDisconnected(1000);
-        }));
+        m_thread.reset(
+            QThread::create([this, serverName, script, p = std::move(listening)]() mutable {
+                QLocalServer server;
+                QLocalServer::removeServer(serverName);
+                p.set_value(server.listen(serverName));
+                if (!server.waitForNewConnection(3000))
+                    return;
+                QLocalSocket* socket = server.nextPendingConnection();
+                if (!script.greeting.isEmpty()) {
+                    socket->write(script.greeting);
+                    socket->waitForBytesWritten(1000);
+                }
+                bool ok = false;
+                const QString text = Ky::readMessage(socket, &ok);
+                m_received = ok ? text : QStringLiteral("<nothing>");
+                if (ok && !script.ack.isEmpty()) {
+                    socket->write(script.ack);
+                    socket->waitForBytesWritten(1000);
+                }
+                if (socket->state() != QLocalSocket::UnconnectedState)
+                    socket->waitForDisconnected(1000);
+            }));
         m_thread->start();
     }
 
@@ -179,12 +178,30 @@ void TestSingleApplication::serverName_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("applicationKey");
     QTest::addColumn<QString>("serverName");
-    QTest::newRow("plain") << "Kestrova" << "bob" << "Kestrova" << "_sa_Kestrova_626f62";
-    QTest::newRow("punctuation only") << "--" << "bob" << "SADEFAULTKEY" << "_sa_SADEFAULTKEY_626f62";
-    QTest::newRow("empty key") << "" << "bob" << "SADEFAULTKEY" << "_sa_SADEFAULTKEY_626f62";
-    QTest::newRow("punctuation removed") << "Kes-tro va!" << "bob" << "Kestrova" << "_sa_Kestrova_626f62";
-    QTest::newRow("non-ascii letters removed") << "Käse 1" << "bob" << "Kse1" << "_sa_Kse1_626f62";
-    QTest::newRow("user as utf-8") << "Kestrova" << "jürgen" << "Kestrova" << "_sa_Kestrova_6ac3bc7267656e";
+    QTest::newRow("plain") << "Kestrova"
+                           << "bob"
+                           << "Kestrova"
+                           << "_sa_Kestrova_626f62";
+    QTest::newRow("punctuation only") << "--"
+                                      << "bob"
+                                      << "SADEFAULTKEY"
+                                      << "_sa_SADEFAULTKEY_626f62";
+    QTest::newRow("empty key") << ""
+                               << "bob"
+                               << "SADEFAULTKEY"
+                               << "_sa_SADEFAULTKEY_626f62";
+    QTest::newRow("punctuation removed") << "Kes-tro va!"
+                                         << "bob"
+                                         << "Kestrova"
+                                         << "_sa_Kestrova_626f62";
+    QTest::newRow("non-ascii letters removed") << "Käse 1"
+                                               << "bob"
+                                               << "Kse1"
+                                               << "_sa_Kse1_626f62";
+    QTest::newRow("user as utf-8") << "Kestrova"
+                                   << "jürgen"
+                                   << "Kestrova"
+                                   << "_sa_Kestrova_6ac3bc7267656e";
 }
 
 void TestSingleApplication::serverName()
@@ -199,8 +216,8 @@ void TestSingleApplication::serverName()
 
 void TestSingleApplication::differentUsersGetDifferentNames()
 {
-    QVERIFY(SingleApplication::ServerName(QStringLiteral("Kestrova"), QStringLiteral("alice"))
-            != SingleApplication::ServerName(QStringLiteral("Kestrova"), QStringLiteral("bob")));
+    QVERIFY(SingleApplication::ServerName(QStringLiteral("Kestrova"), QStringLiteral("alice")) !=
+            SingleApplication::ServerName(QStringLiteral("Kestrova"), QStringLiteral("bob")));
     // A guard derives its name from this process's user.
     SingleApplication guard(QStringLiteral("Kes.trova") + UniqueKey(QStringLiteral("User")));
     QVERIFY(!SingleApplication::UserName().isEmpty());
@@ -248,13 +265,20 @@ void TestSingleApplication::sendMessageAgainstOtherServers_data()
     QTest::addColumn<QString>("greeting"); // "<key>" stands for the right key
     QTest::addColumn<QString>("ack");
     QTest::addColumn<bool>("delivered");
-    QTest::newRow("answers properly") << "<key>" << "<key>" << true;
-    QTest::newRow("greets with another text") << "Other" << "<key>" << false;
-    QTest::newRow("greets with the key in other case") << "<lower>" << "<key>" << false;
-    QTest::newRow("never greets") << "" << "" << false;
-    QTest::newRow("greets with garbage") << "<garbage>" << "<key>" << false;
-    QTest::newRow("never acknowledges") << "<key>" << "" << false;
-    QTest::newRow("acknowledges with another text") << "<key>" << "Other" << false;
+    QTest::newRow("answers properly") << "<key>"
+                                      << "<key>" << true;
+    QTest::newRow("greets with another text") << "Other"
+                                              << "<key>" << false;
+    QTest::newRow("greets with the key in other case") << "<lower>"
+                                                       << "<key>" << false;
+    QTest::newRow("never greets") << ""
+                                  << "" << false;
+    QTest::newRow("greets with garbage") << "<garbage>"
+                                         << "<key>" << false;
+    QTest::newRow("never acknowledges") << "<key>"
+                                        << "" << false;
+    QTest::newRow("acknowledges with another text") << "<key>"
+                                                    << "Other" << false;
 }
 
 void TestSingleApplication::sendMessageAgainstOtherServers()
@@ -313,8 +337,9 @@ void TestSingleApplication::hostileClientsLeaveTheServerServing()
     QVERIFY(!guard.isRunning());
     QSignalSpy spy(&guard, &SingleApplication::messageReceived);
 
-    QFuture<ClientResult> hostile = QtConcurrent::run(
-        RawClient, guard.serverName(), bytes, keepSending ? Then::StreamUntilDropped : Then::WaitForDrop);
+    QFuture<ClientResult> hostile =
+        QtConcurrent::run(RawClient, guard.serverName(), bytes,
+                          keepSending ? Then::StreamUntilDropped : Then::WaitForDrop);
     QVERIFY(Finish(hostile));
     QVERIFY(hostile.result().greeted);
     QVERIFY2(hostile.result().droppedByServer, "the server kept a peer that sent a bad frame");
@@ -358,8 +383,8 @@ void TestSingleApplication::connectionFloodIsCapped()
     });
     QElapsedTimer timer;
     timer.start();
-    while (counts.wait_for(std::chrono::seconds(0)) != std::future_status::ready
-           && timer.elapsed() < 20000)
+    while (counts.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           timer.elapsed() < 20000)
         QTest::qWait(10);
     release.set_value();
     QVERIFY(Finish(flood));

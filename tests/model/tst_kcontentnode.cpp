@@ -1,8 +1,8 @@
 #include "keffectnode.h"
 #include "kframenode.h"
 #include "klist.h"
-#include "ktexteffectnode.h"
 #include "ktestmain.h"
+#include "ktexteffectnode.h"
 
 #include <QSignalSpy>
 
@@ -126,14 +126,22 @@ void TestKContentNode::textSetterSignals_data()
     QTest::addColumn<QString>("setter");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QList<int>>("emitted");
-    QTest::newRow("html") << "html" << "Html" << QList<int>{1, 0, 0, 0, 0, 0};
-    QTest::newRow("pages") << "pages" << "PageCount" << QList<int>{0, 1, 0, 0, 0, 0};
-    QTest::newRow("single") << "single" << "SingleMode" << QList<int>{0, 0, 0, 0, 0, 0};
-    QTest::newRow("head to tail") << "head" << "HeadCloseToTail" << QList<int>{0, 0, 0, 1, 1, 0};
-    QTest::newRow("speed") << "speed" << "Speed" << QList<int>{0, 0, 0, 1, 0, 0};
-    QTest::newRow("by count") << "count" << "ByCount" << QList<int>{0, 0, 0, 1, 0, 0};
-    QTest::newRow("stroke") << "stroke" << "StrokeColor" << QList<int>{0, 0, 0, 0, 0, 1};
-    QTest::newRow("align") << "align" << "ContentAlign" << QList<int>{0, 0, 1, 0, 0, 0};
+    QTest::newRow("html") << "html"
+                          << "Html" << QList<int>{1, 0, 0, 0, 0, 0};
+    QTest::newRow("pages") << "pages"
+                           << "PageCount" << QList<int>{0, 1, 0, 0, 0, 0};
+    QTest::newRow("single") << "single"
+                            << "SingleMode" << QList<int>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("head to tail") << "head"
+                                  << "HeadCloseToTail" << QList<int>{0, 0, 0, 1, 1, 0};
+    QTest::newRow("speed") << "speed"
+                           << "Speed" << QList<int>{0, 0, 0, 1, 0, 0};
+    QTest::newRow("by count") << "count"
+                              << "ByCount" << QList<int>{0, 0, 0, 1, 0, 0};
+    QTest::newRow("stroke") << "stroke"
+                            << "StrokeColor" << QList<int>{0, 0, 0, 0, 0, 1};
+    QTest::newRow("align") << "align"
+                           << "ContentAlign" << QList<int>{0, 0, 1, 0, 0, 0};
 }
 
 void TestKContentNode::textSetterSignals()

@@ -45,9 +45,12 @@ void TestKData::setAttributeEmitsOnChangeOrForce_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("force");
     QTest::addColumn<int>("emitted");
-    QTest::newRow("same value twice") << "a" << "a" << false << 1;
-    QTest::newRow("same value forced") << "a" << "a" << true << 2;
-    QTest::newRow("different values") << "a" << "b" << false << 2;
+    QTest::newRow("same value twice") << "a"
+                                      << "a" << false << 1;
+    QTest::newRow("same value forced") << "a"
+                                       << "a" << true << 2;
+    QTest::newRow("different values") << "a"
+                                      << "b" << false << 2;
     QTest::newRow("empty on missing is no change") << QString() << "" << false << 0;
 }
 

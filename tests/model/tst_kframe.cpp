@@ -1,8 +1,8 @@
 #include "kcontrollernode.h"
 #include "kframenode.h"
 #include "kscenenode.h"
-#include "ktexteffectnode.h"
 #include "ktestmain.h"
+#include "ktexteffectnode.h"
 
 #include <QSignalSpy>
 
@@ -169,9 +169,8 @@ void TestKFrame::typeChangeAnnouncesHeightOnlyWhenItDiffers()
 
 void TestKFrame::effectList()
 {
-    QCOMPARE(KFrame::EffectList(),
-             QStringList({QStringLiteral("Rotate"), QStringLiteral("Twinkle"),
-                          QStringLiteral("Static")}));
+    QCOMPARE(KFrame::EffectList(), QStringList({QStringLiteral("Rotate"), QStringLiteral("Twinkle"),
+                                                QStringLiteral("Static")}));
 }
 
 void TestKFrame::programDuration_data()
@@ -182,8 +181,8 @@ void TestKFrame::programDuration_data()
     QTest::addColumn<QList<int>>("areaSeconds");
     QTest::addColumn<int>("expected");
     QTest::newRow("fixed time") << true << 30 << 5 << QList<int>{100} << 30000;
-    QTest::newRow("loop: longest area times passes") << false << 30 << 2 << QList<int>{10, 25}
-                                                     << 50000;
+    QTest::newRow("loop: longest area times passes")
+        << false << 30 << 2 << QList<int>{10, 25} << 50000;
     QTest::newRow("loop without areas") << false << 30 << 2 << QList<int>{} << 0;
 }
 
@@ -346,7 +345,7 @@ void TestKFrame::areaLockRefusesSizeChanges()
     QCOMPARE(size.count(), 3);
     for (const auto& args : size)
         QCOMPARE(args, (QVariantList{20, 10})); // editors fall back to the stored size
-    f.area->SetRect(QRect(0, 0, 30, 30)); // no lock check here
+    f.area->SetRect(QRect(0, 0, 30, 30));       // no lock check here
     QCOMPARE(f.area->Size(), QSize(30, 30));
 }
 
@@ -370,17 +369,14 @@ void TestKFrame::areaScaling_data()
                             << QRect(20, 20, 200, 100);
     QTest::newRow("one axis") << QSize(200, 100) << QSize(400, 100) << QRect(100, 50, 100, 50)
                               << QRect(200, 50, 200, 50);
-    QTest::newRow("tiny screen keeps 8 x 8") << QSize(200, 100) << QSize(20, 10)
-                                             << QRect(150, 80, 40, 20) << QRect(12, 2, 8, 8);
-    QTest::newRow("old width 0 keeps that axis") << QSize(0, 100) << QSize(400, 200)
-                                                 << QRect(10, 10, 100, 50)
-                                                 << QRect(10, 20, 100, 100);
-    QTest::newRow("old height 0 keeps that axis") << QSize(200, 0) << QSize(400, 200)
-                                                  << QRect(10, 10, 100, 50)
-                                                  << QRect(20, 10, 200, 50);
-    QTest::newRow("new width 0 changes nothing") << QSize(200, 100) << QSize(0, 200)
-                                                 << QRect(10, 10, 100, 50)
-                                                 << QRect(10, 10, 100, 50);
+    QTest::newRow("tiny screen keeps 8 x 8")
+        << QSize(200, 100) << QSize(20, 10) << QRect(150, 80, 40, 20) << QRect(12, 2, 8, 8);
+    QTest::newRow("old width 0 keeps that axis")
+        << QSize(0, 100) << QSize(400, 200) << QRect(10, 10, 100, 50) << QRect(10, 20, 100, 100);
+    QTest::newRow("old height 0 keeps that axis")
+        << QSize(200, 0) << QSize(400, 200) << QRect(10, 10, 100, 50) << QRect(20, 10, 200, 50);
+    QTest::newRow("new width 0 changes nothing")
+        << QSize(200, 100) << QSize(0, 200) << QRect(10, 10, 100, 50) << QRect(10, 10, 100, 50);
 }
 
 void TestKFrame::areaScaling()

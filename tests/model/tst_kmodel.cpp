@@ -53,13 +53,13 @@ QStringList Names(KNode* node)
 
 QStringList Entries(const QString& dir)
 {
-    QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     entries.sort();
     return entries;
 }
 
-template <class T>
-T* Named(KNode* parent, const QString& name)
+template <class T> T* Named(KNode* parent, const QString& name)
 {
     auto* node = new T;
     node->set_name(name);
@@ -198,9 +198,12 @@ void TestKModel::setData_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
-    QTest::newRow("edit") << int(Qt::EditRole) << "Renamed" << "Renamed";
-    QTest::newRow("edit with empty text") << int(Qt::EditRole) << "" << "A1";
-    QTest::newRow("display role") << int(Qt::DisplayRole) << "Renamed" << "A1";
+    QTest::newRow("edit") << int(Qt::EditRole) << "Renamed"
+                          << "Renamed";
+    QTest::newRow("edit with empty text") << int(Qt::EditRole) << ""
+                                          << "A1";
+    QTest::newRow("display role") << int(Qt::DisplayRole) << "Renamed"
+                                  << "A1";
 }
 
 void TestKModel::setData()
@@ -353,7 +356,7 @@ void TestKModel::flagsFollowTheDrag()
 
 void TestKModel::drop_data()
 {
-    QTest::addColumn<bool>("fromP1");  // drag B0 of P1, else A2 of P0
+    QTest::addColumn<bool>("fromP1"); // drag B0 of P1, else A2 of P0
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("afterDrop"); // P0's areas
     QTest::addColumn<QStringList>("afterRemoval");
@@ -409,13 +412,17 @@ void TestKModel::dropRefused_data()
     QTest::addColumn<QString>("mime");   // "" for no data
     QTest::newRow("copy action") << true << int(Qt::CopyAction) << 0 << "P1" << KModel::MimeType;
     QTest::newRow("column 1") << true << int(Qt::MoveAction) << 1 << "P1" << KModel::MimeType;
-    QTest::newRow("no data") << true << int(Qt::MoveAction) << 0 << "P1" << "";
-    QTest::newRow("outside the items") << true << int(Qt::MoveAction) << 0 << "" << KModel::MimeType;
-    QTest::newRow("other mime type") << true << int(Qt::MoveAction) << 0 << "P1" << "text/plain";
+    QTest::newRow("no data") << true << int(Qt::MoveAction) << 0 << "P1"
+                             << "";
+    QTest::newRow("outside the items")
+        << true << int(Qt::MoveAction) << 0 << "" << KModel::MimeType;
+    QTest::newRow("other mime type") << true << int(Qt::MoveAction) << 0 << "P1"
+                                     << "text/plain";
     QTest::newRow("no drag from this model")
         << false << int(Qt::MoveAction) << 0 << "P1" << KModel::MimeType;
     // Refused rather than accepted as a move, or the view would delete the dragged area.
-    QTest::newRow("onto its own level") << true << int(Qt::MoveAction) << 0 << "A0" << KModel::MimeType;
+    QTest::newRow("onto its own level")
+        << true << int(Qt::MoveAction) << 0 << "A0" << KModel::MimeType;
 }
 
 void TestKModel::dropRefused()
@@ -458,8 +465,10 @@ void TestKModel::dropRefused()
 void TestKModel::keptNodesAreNotEditedOrDroppedInto()
 {
     // A content of a kind that is not installed, under A0.
-    const QByteArray doc = "<Node Level=\"4\" Type=\"KY_Video_Plugin\"><Attribute Name=\"__NAME__\">clip</Attribute></Node>";
-    const QByteArray program = "<Node Level=\"3\" Type=\"" + Fixture::AreaType.toUtf8() + "\">" + doc + "</Node>";
+    const QByteArray doc = "<Node Level=\"4\" Type=\"KY_Video_Plugin\"><Attribute "
+                           "Name=\"__NAME__\">clip</Attribute></Node>";
+    const QByteArray program =
+        "<Node Level=\"3\" Type=\"" + Fixture::AreaType.toUtf8() + "\">" + doc + "</Node>";
     KXmlDataAccess io;
     KNode* area = io.ReadNode(program, nullptr);
     QVERIFY(area);
@@ -483,9 +492,10 @@ void TestKModel::open_data()
     QTest::addColumn<bool>("opens");
     QTest::newRow("missing file") << QByteArray() << false;
     QTest::newRow("not a project") << QByteArray("<Other/>") << false;
-    QTest::newRow("project") << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"__NAME__\">Opened</Attribute>"
-                                           "<Node Type=\"TestProgram\"/></Node>")
-                             << true;
+    QTest::newRow("project")
+        << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"__NAME__\">Opened</Attribute>"
+                      "<Node Type=\"TestProgram\"/></Node>")
+        << true;
 }
 
 void TestKModel::open()
@@ -531,7 +541,8 @@ void TestKModel::saveAndExport()
     QVERIFY(m_model->Export(m0, out)); // any node of the screen exports the screen
     QCOMPARE(Entries(out), (QStringList{"photo.png", "proj.boo"}));
     QCOMPARE(ReadAll(out + QStringLiteral("/photo.png")), QByteArray("picture bytes"));
-    std::unique_ptr<KNode> exported(KXmlDataAccess().Read(out + QStringLiteral("/proj.boo"), nullptr));
+    std::unique_ptr<KNode> exported(
+        KXmlDataAccess().Read(out + QStringLiteral("/proj.boo"), nullptr));
     QVERIFY(exported);
     KNode* exportedMedia = exported->children().at(0)->children().at(0)->children().at(0);
     QCOMPARE(exportedMedia->GetFirstFile(Fixture::MediaKey), QStringLiteral("photo.png"));
@@ -565,7 +576,8 @@ void TestKModel::generatorWithoutMedia()
     QCOMPARE(files.first().path, dir + u'/' + digest + QStringLiteral(".boo"));
     QCOMPARE(ReadAll(files.first().path), config);
     // The generated description is a project of the same screen.
-    std::unique_ptr<KNode> read(KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
+    std::unique_ptr<KNode> read(
+        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
     QVERIFY(read);
     QCOMPARE(read->children().size(), 2);
 }
@@ -601,10 +613,12 @@ void TestKModel::generatorWithMedia()
     QCOMPARE(Entries(dir), expected);
 
     // "config.boo" names the digest copies; the open project still names the originals.
-    std::unique_ptr<KNode> config(KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
+    std::unique_ptr<KNode> config(
+        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
     QVERIFY(config);
     KNode* sent = config->children().at(0)->children().at(0)->children().at(0);
-    QCOMPARE(sent->GetFilePath(Fixture::MediaKey), (QStringList{files.at(0).path, files.at(1).path}));
+    QCOMPARE(sent->GetFilePath(Fixture::MediaKey),
+             (QStringList{files.at(0).path, files.at(1).path}));
     QCOMPARE(Fixture::Dump(m_screen), before);
 }
 

@@ -154,7 +154,8 @@ void TestKNode::uniqueNames_data()
     QTest::addColumn<QString>("ownName");
     QTest::addColumn<QString>("expected");
     QTest::newRow("gap is filled") << QStringList{"Area1", "Area3"} << QString() << "Area2";
-    QTest::newRow("own name counts as taken") << QStringList{"Area3"} << "Area1" << "Area2";
+    QTest::newRow("own name counts as taken") << QStringList{"Area3"} << "Area1"
+                                              << "Area2";
     QTest::newRow("bare base never used") << QStringList{} << QString() << "Area1";
     QTest::newRow("other names ignored") << QStringList{"Area", "Text1"} << QString() << "Area1";
 }

@@ -52,9 +52,10 @@ KNode* SampleProject()
                 media->set_name(QStringLiteral("Media %1.%2.%3").arg(p).arg(a).arg(m));
                 media->SetAttribute(QStringLiteral("Text"),
                                     QStringLiteral("<b>bold</b> &amp; 'it'\r\n\"quoted\"\ttab"));
-                media->SetFilePath(Fixture::MediaKey,
-                                   {QStringLiteral("/media/a b.png"), QStringLiteral("/media/c&d.png")},
-                                   {QStringLiteral("md5a"), QStringLiteral("md5b")});
+                media->SetFilePath(
+                    Fixture::MediaKey,
+                    {QStringLiteral("/media/a b.png"), QStringLiteral("/media/c&d.png")},
+                    {QStringLiteral("md5a"), QStringLiteral("md5b")});
                 media->GetList(KData::FileListKey)->set_index(1);
             }
         }
@@ -274,9 +275,11 @@ void TestKXmlDataAccess::values_data()
     QTest::newRow("control char") << QStringLiteral("bell\x07ring") << QStringLiteral("bellring");
     QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
                          << QStringLiteral("ab");
-    QTest::newRow("lone surrogate") << QString(QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"))
-                                    << QStringLiteral("xy");
-    QTest::newRow("noncharacter") << QString(QStringLiteral("x") + QChar(0xFFFF)) << QStringLiteral("x");
+    QTest::newRow("lone surrogate")
+        << QString(QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"))
+        << QStringLiteral("xy");
+    QTest::newRow("noncharacter") << QString(QStringLiteral("x") + QChar(0xFFFF))
+                                  << QStringLiteral("x");
 }
 
 void TestKXmlDataAccess::values()
@@ -351,18 +354,22 @@ void TestKXmlDataAccess::tolerated_data()
     QTest::addColumn<QString>("dump");
     QTest::newRow("unknown element between attributes")
         << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"a\">1</Attribute>"
-                      "<Extra x=\"1\"><Attribute Name=\"hidden\">no</Attribute><Node Type=\"TestProgram\"/>"
+                      "<Extra x=\"1\"><Attribute Name=\"hidden\">no</Attribute><Node "
+                      "Type=\"TestProgram\"/>"
                       "</Extra><Attribute Name=\"b\">2</Attribute></Node>")
         << QStringLiteral("TestScreen {a=1, b=2}");
     QTest::newRow("attribute or list without name")
-        << QByteArray("<Node Type=\"TestScreen\"><Attribute>x</Attribute><Attribute Name=\"\">y</Attribute>"
-                      "<List Index=\"0\"><ListItem a=\"1\"/></List><Attribute Name=\"k\">v</Attribute></Node>")
+        << QByteArray("<Node Type=\"TestScreen\"><Attribute>x</Attribute><Attribute "
+                      "Name=\"\">y</Attribute>"
+                      "<List Index=\"0\"><ListItem a=\"1\"/></List><Attribute "
+                      "Name=\"k\">v</Attribute></Node>")
         << QStringLiteral("TestScreen {k=v}");
     // An empty value reads as empty text, which the store does not keep as a key.
     QTest::newRow("unknown key, empty value, unknown xml attributes, level ignored")
-        << QByteArray("<Node Level=\"9\" Type=\"TestScreen\" Colour=\"red\">"
-                      "<Attribute Name=\"NoSuchKey\" Unit=\"mm\">5</Attribute><Attribute Name=\"e\"/>"
-                      "</Node>")
+        << QByteArray(
+               "<Node Level=\"9\" Type=\"TestScreen\" Colour=\"red\">"
+               "<Attribute Name=\"NoSuchKey\" Unit=\"mm\">5</Attribute><Attribute Name=\"e\"/>"
+               "</Node>")
         << QStringLiteral("TestScreen {NoSuchKey=5}");
     QTest::newRow("content inside list items and lists")
         << QByteArray("<Node Type=\"TestScreen\"><List Name=\"L\" Index=\"0\">text"
@@ -370,15 +377,18 @@ void TestKXmlDataAccess::tolerated_data()
                       "<Other b=\"2\"/><ListItem/></List></Node>")
         << QStringLiteral("TestScreen {} L[0](a=1)()");
     QTest::newRow("child element inside an attribute value")
-        << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"a\">x<b>y</b>z</Attribute></Node>")
+        << QByteArray(
+               "<Node Type=\"TestScreen\"><Attribute Name=\"a\">x<b>y</b>z</Attribute></Node>")
         << QStringLiteral("TestScreen {a=xz}");
     QTest::newRow("comments, instructions, CDATA, prefixed names")
-        << QByteArray("<?xml version=\"1.0\"?><!-- c --><Node Type=\"TestScreen\" xmlns:p=\"urn:x\">"
-                      "<?pi data?><!-- c --><Attribute Name=\"a\"><![CDATA[<raw> & ]]></Attribute>"
-                      "<p:Node Type=\"TestProgram\"/><p:Attribute Name=\"b\">no</p:Attribute></Node>")
+        << QByteArray(
+               "<?xml version=\"1.0\"?><!-- c --><Node Type=\"TestScreen\" xmlns:p=\"urn:x\">"
+               "<?pi data?><!-- c --><Attribute Name=\"a\"><![CDATA[<raw> & ]]></Attribute>"
+               "<p:Node Type=\"TestProgram\"/><p:Attribute Name=\"b\">no</p:Attribute></Node>")
         << QStringLiteral("TestScreen {a=<raw> & }");
     QTest::newRow("nested node of another level")
-        << QByteArray("<Node Type=\"TestScreen\"><Node Type=\"TestMedia\"><Attribute Name=\"__NAME__\">m</Attribute>"
+        << QByteArray("<Node Type=\"TestScreen\"><Node Type=\"TestMedia\"><Attribute "
+                      "Name=\"__NAME__\">m</Attribute>"
                       "</Node></Node>")
         << QStringLiteral("TestScreen {}\n  TestMedia {__NAME__=m} Preset[0](Made=by the kind)");
 }
@@ -411,8 +421,8 @@ void TestKXmlDataAccess::hostile_data()
     for (char& byte : ascii)
         byte = char(random.bounded(1, 128));
     QTest::newRow("garbage after a node's start")
-        << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"a\">1</Attribute>") + ascii
-        << 1 << true << -1;
+        << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"a\">1</Attribute>") + ascii << 1
+        << true << -1;
     QTest::newRow("plain text") << QByteArray("not a project at all") << 0 << true << -1;
     QTest::newRow("root is not Node")
         << QByteArray("<Project><Node Type=\"TestScreen\"/></Project>") << 0 << false << -1;
@@ -435,30 +445,31 @@ void TestKXmlDataAccess::hostile_data()
         std::unique_ptr<KNode> sample(SampleProject());
         QByteArray full;
         KXmlDataAccess().WriteNode(sample.get(), full);
-        const qsizetype second = full.indexOf("<Node Level=\"2\"", full.indexOf("<Node Level=\"2\"") + 1);
-        QTest::newRow("truncated") << full.left(second + 60)
-                                   << 2 + Fixture::CountNodes(sample->children().first()) << true
-                                   << -1;
+        const qsizetype second =
+            full.indexOf("<Node Level=\"2\"", full.indexOf("<Node Level=\"2\"") + 1);
+        QTest::newRow("truncated")
+            << full.left(second + 60) << 2 + Fixture::CountNodes(sample->children().first()) << true
+            << -1;
     }
-    QTest::newRow("10000 nested nodes")
-        << Nested("<Node Type=\"TestProgram\">", "</Node>", 9999) << KXmlDataAccess::MaxNodeDepth
-        << true << -1;
+    QTest::newRow("10000 nested nodes") << Nested("<Node Type=\"TestProgram\">", "</Node>", 9999)
+                                        << KXmlDataAccess::MaxNodeDepth << true << -1;
     QTest::newRow("10000 nested nodes of a missing kind")
         << Nested("<Node Type=\"Gone\">", "</Node>", 9999) << 1 << true << -1;
     QTest::newRow("10000 nested unknown elements")
         << Nested("<x>", "</x>", 10000) << 1 << false << -1;
     QTest::newRow("entity expansion")
-        << QByteArray("<!DOCTYPE Node [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
-                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
-                      "<Node Type=\"TestScreen\"><Attribute Name=\"x\">&e;&e;&e;&e;</Attribute></Node>")
+        << QByteArray(
+               "<!DOCTYPE Node [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+               "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+               "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+               "<Node Type=\"TestScreen\"><Attribute Name=\"x\">&e;&e;&e;&e;</Attribute></Node>")
         << 1 << true << 0;
     const int big = 50 * 1024 * 1024;
     QTest::newRow("50 MB attribute")
-        << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"Big\">") + QByteArray(big, 'x')
-               + QByteArray("</Attribute></Node>")
+        << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"Big\">") + QByteArray(big, 'x') +
+               QByteArray("</Attribute></Node>")
         << 1 << false << big;
 }
 
@@ -488,8 +499,8 @@ void TestKXmlDataAccess::hostile()
     QCOMPARE(records.size(), damaged && nodes > 0 ? 1 : 0);
     if (!records.isEmpty()) {
         QCOMPARE(records.first().title, QStringLiteral("Warning"));
-        QVERIFY(records.first().text.startsWith(QStringLiteral("Read [") + path
-                                                + QStringLiteral("] error! The file is damaged")));
+        QVERIFY(records.first().text.startsWith(QStringLiteral("Read [") + path +
+                                                QStringLiteral("] error! The file is damaged")));
     }
 }
 
@@ -522,9 +533,9 @@ void TestKXmlDataAccess::unopenable()
     QCOMPARE(records.first().kind, Prompt::Kind::Warning);
     QCOMPARE(records.first().title, QStringLiteral("Warning"));
     QCOMPARE(records.first().text,
-             (write ? QStringLiteral("Write [") : QStringLiteral("Read [")) + path
-                 + QStringLiteral("] error! Insufficient permissions? Please try to run the "
-                                  "program as an administrator"));
+             (write ? QStringLiteral("Write [") : QStringLiteral("Read [")) + path +
+                 QStringLiteral("] error! Insufficient permissions? Please try to run the "
+                                "program as an administrator"));
 }
 
 void TestKXmlDataAccess::interruptedWriteKeepsOldFile()
@@ -551,14 +562,15 @@ void TestKXmlDataAccess::interruptedWriteKeepsOldFile()
 
     QVERIFY(!written);
     QCOMPARE(ReadAll(path), old);
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.boo*")}, QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("kept.boo")});
+    QCOMPARE(
+        QDir(m_dir.path()).entryList({QStringLiteral("kept.boo*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("kept.boo")});
     const QList<Prompt::Record> records = Prompt::Records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first().text,
-             QStringLiteral("Write [") + path
-                 + QStringLiteral("] error! The file could not be written completely; its "
-                                  "previous content is kept."));
+             QStringLiteral("Write [") + path +
+                 QStringLiteral("] error! The file could not be written completely; its "
+                                "previous content is kept."));
 }
 
 void TestKXmlDataAccess::missingKindsKeptVerbatim()
@@ -613,9 +625,11 @@ void TestKXmlDataAccess::missingKindKeepsLaterChildren()
     io.WriteNode(screen.get(), written);
     std::unique_ptr<KNode> again(io.ReadNode(written, nullptr));
     QVERIFY(again);
-    auto* kept = qobject_cast<KOpaqueNode*>(again->children().at(0)->children().at(0)->children().at(0));
+    auto* kept =
+        qobject_cast<KOpaqueNode*>(again->children().at(0)->children().at(0)->children().at(0));
     QVERIFY(kept);
-    QVERIFY(kept->xml().contains(QStringLiteral("<Attribute Name=\"__NAME__\">added later</Attribute>")));
+    QVERIFY(kept->xml().contains(
+        QStringLiteral("<Attribute Name=\"__NAME__\">added later</Attribute>")));
     QVERIFY(kept->xml().contains(QStringLiteral("<Future Version=\"2\"/>")));
     QCoreApplication::processEvents();
 }

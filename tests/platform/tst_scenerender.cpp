@@ -61,15 +61,16 @@ quint32 texture(const QImage& image)
 
 quint32 session(quint32 tex, const QRect& place, const QSize& source, const Record& effect)
 {
-    const qint32 rects[8] = {place.x(), place.y(), place.width(), place.height(),
-                             0, 0, source.width(), source.height()};
+    const qint32 rects[8] = {place.x(), place.y(), place.width(),  place.height(),
+                             0,         0,         source.width(), source.height()};
     return CreatePictureSession(2, &tex, 4, effect.data(), rects, 0);
 }
 
 bool near(QRgb a, QRgb b, int tolerance)
 {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 double litShare(const QImage& frame, const QRect& rect)
@@ -140,8 +141,8 @@ void TestSceneRender::cleanup()
 
 quint32 TestSceneRender::area(const QRect& rect, int alpha, int layer, quint32 background)
 {
-    const quint32 handle = CreateAreaSession(rect.x(), rect.y(), rect.width(), rect.height(),
-                                             alpha, layer, background, 0, 0, 0, 0, 0);
+    const quint32 handle = CreateAreaSession(rect.x(), rect.y(), rect.width(), rect.height(), alpha,
+                                             layer, background, 0, 0, 0, 0, 0);
     return RegisterAreaSession(handle);
 }
 
@@ -180,41 +181,67 @@ void TestSceneRender::effectsHalfway_data()
 {
     QTest::addColumn<int>("effect");
     QTest::addColumn<bool>("clear");
-    QTest::addColumn<double>("share");   // part of the area lit half-way
+    QTest::addColumn<double>("share"); // part of the area lit half-way
     QTest::addColumn<QPoint>("lit");
-    QTest::addColumn<uint>("colour");    // what lit shows
+    QTest::addColumn<uint>("colour"); // what lit shows
     QTest::addColumn<QPoint>("dark");
 
     // The picture is 200 x 100 in quadrants red, blue / green, white.
-    QTest::newRow("move left") << 1 << false << 0.5 << QPoint(150, 25) << uint(Red) << QPoint(50, 25);
-    QTest::newRow("move right") << 2 << false << 0.5 << QPoint(50, 25) << uint(Blue) << QPoint(150, 25);
+    QTest::newRow("move left") << 1 << false << 0.5 << QPoint(150, 25) << uint(Red)
+                               << QPoint(50, 25);
+    QTest::newRow("move right") << 2 << false << 0.5 << QPoint(50, 25) << uint(Blue)
+                                << QPoint(150, 25);
     QTest::newRow("move up") << 3 << false << 0.5 << QPoint(50, 75) << uint(Red) << QPoint(50, 25);
-    QTest::newRow("move down") << 4 << false << 0.5 << QPoint(50, 25) << uint(Green) << QPoint(50, 75);
-    QTest::newRow("cover left") << 5 << false << 0.5 << QPoint(150, 25) << uint(Blue) << QPoint(50, 25);
-    QTest::newRow("cover right") << 6 << false << 0.5 << QPoint(50, 25) << uint(Red) << QPoint(150, 25);
-    QTest::newRow("cover up") << 7 << false << 0.5 << QPoint(50, 75) << uint(Green) << QPoint(50, 25);
-    QTest::newRow("cover down") << 8 << false << 0.5 << QPoint(50, 25) << uint(Red) << QPoint(50, 75);
-    QTest::newRow("top left cover") << 9 << false << 0.25 << QPoint(50, 25) << uint(Red) << QPoint(150, 75);
-    QTest::newRow("bottom left cover") << 10 << false << 0.25 << QPoint(50, 75) << uint(Green) << QPoint(150, 25);
-    QTest::newRow("top right cover") << 11 << false << 0.25 << QPoint(150, 25) << uint(Blue) << QPoint(50, 75);
-    QTest::newRow("bottom right cover") << 12 << false << 0.25 << QPoint(150, 75) << uint(White) << QPoint(50, 25);
-    QTest::newRow("open from middle") << 13 << false << 0.5 << QPoint(60, 25) << uint(Red) << QPoint(20, 25);
-    QTest::newRow("up down open") << 14 << false << 0.5 << QPoint(50, 30) << uint(Red) << QPoint(50, 10);
-    QTest::newRow("close from middle") << 15 << false << 0.5 << QPoint(20, 25) << uint(Red) << QPoint(100, 25);
-    QTest::newRow("up down close") << 16 << false << 0.5 << QPoint(50, 10) << uint(Red) << QPoint(50, 50);
-    QTest::newRow("horizontal blinds") << 18 << false << 0.54 << QPoint(50, 2) << uint(Red) << QPoint(50, 10);
-    QTest::newRow("vertical blinds") << 19 << false << 0.52 << QPoint(2, 25) << uint(Red) << QPoint(20, 25);
+    QTest::newRow("move down") << 4 << false << 0.5 << QPoint(50, 25) << uint(Green)
+                               << QPoint(50, 75);
+    QTest::newRow("cover left") << 5 << false << 0.5 << QPoint(150, 25) << uint(Blue)
+                                << QPoint(50, 25);
+    QTest::newRow("cover right") << 6 << false << 0.5 << QPoint(50, 25) << uint(Red)
+                                 << QPoint(150, 25);
+    QTest::newRow("cover up") << 7 << false << 0.5 << QPoint(50, 75) << uint(Green)
+                              << QPoint(50, 25);
+    QTest::newRow("cover down") << 8 << false << 0.5 << QPoint(50, 25) << uint(Red)
+                                << QPoint(50, 75);
+    QTest::newRow("top left cover")
+        << 9 << false << 0.25 << QPoint(50, 25) << uint(Red) << QPoint(150, 75);
+    QTest::newRow("bottom left cover")
+        << 10 << false << 0.25 << QPoint(50, 75) << uint(Green) << QPoint(150, 25);
+    QTest::newRow("top right cover")
+        << 11 << false << 0.25 << QPoint(150, 25) << uint(Blue) << QPoint(50, 75);
+    QTest::newRow("bottom right cover")
+        << 12 << false << 0.25 << QPoint(150, 75) << uint(White) << QPoint(50, 25);
+    QTest::newRow("open from middle")
+        << 13 << false << 0.5 << QPoint(60, 25) << uint(Red) << QPoint(20, 25);
+    QTest::newRow("up down open") << 14 << false << 0.5 << QPoint(50, 30) << uint(Red)
+                                  << QPoint(50, 10);
+    QTest::newRow("close from middle")
+        << 15 << false << 0.5 << QPoint(20, 25) << uint(Red) << QPoint(100, 25);
+    QTest::newRow("up down close")
+        << 16 << false << 0.5 << QPoint(50, 10) << uint(Red) << QPoint(50, 50);
+    QTest::newRow("horizontal blinds")
+        << 18 << false << 0.54 << QPoint(50, 2) << uint(Red) << QPoint(50, 10);
+    QTest::newRow("vertical blinds")
+        << 19 << false << 0.52 << QPoint(2, 25) << uint(Red) << QPoint(20, 25);
 
     // Leaving, the picture goes the way the effect names.
-    QTest::newRow("clear move left") << 1 << true << 0.5 << QPoint(50, 25) << uint(Blue) << QPoint(150, 25);
-    QTest::newRow("clear move down") << 4 << true << 0.5 << QPoint(50, 75) << uint(Red) << QPoint(50, 25);
-    QTest::newRow("clear cover left") << 5 << true << 0.5 << QPoint(50, 25) << uint(Red) << QPoint(150, 25);
-    QTest::newRow("clear cover down") << 8 << true << 0.5 << QPoint(50, 75) << uint(Green) << QPoint(50, 25);
-    QTest::newRow("clear top left cover") << 9 << true << 0.75 << QPoint(150, 25) << uint(Blue) << QPoint(50, 25);
-    QTest::newRow("clear bottom right cover") << 12 << true << 0.75 << QPoint(50, 75) << uint(Green) << QPoint(150, 75);
-    QTest::newRow("clear open from middle") << 13 << true << 0.5 << QPoint(20, 25) << uint(Red) << QPoint(100, 25);
-    QTest::newRow("clear close from middle") << 15 << true << 0.5 << QPoint(100, 25) << uint(Blue) << QPoint(20, 25);
-    QTest::newRow("clear horizontal blinds") << 18 << true << 0.46 << QPoint(50, 10) << uint(Red) << QPoint(50, 2);
+    QTest::newRow("clear move left")
+        << 1 << true << 0.5 << QPoint(50, 25) << uint(Blue) << QPoint(150, 25);
+    QTest::newRow("clear move down")
+        << 4 << true << 0.5 << QPoint(50, 75) << uint(Red) << QPoint(50, 25);
+    QTest::newRow("clear cover left")
+        << 5 << true << 0.5 << QPoint(50, 25) << uint(Red) << QPoint(150, 25);
+    QTest::newRow("clear cover down")
+        << 8 << true << 0.5 << QPoint(50, 75) << uint(Green) << QPoint(50, 25);
+    QTest::newRow("clear top left cover")
+        << 9 << true << 0.75 << QPoint(150, 25) << uint(Blue) << QPoint(50, 25);
+    QTest::newRow("clear bottom right cover")
+        << 12 << true << 0.75 << QPoint(50, 75) << uint(Green) << QPoint(150, 75);
+    QTest::newRow("clear open from middle")
+        << 13 << true << 0.5 << QPoint(20, 25) << uint(Red) << QPoint(100, 25);
+    QTest::newRow("clear close from middle")
+        << 15 << true << 0.5 << QPoint(100, 25) << uint(Blue) << QPoint(20, 25);
+    QTest::newRow("clear horizontal blinds")
+        << 18 << true << 0.46 << QPoint(50, 10) << uint(Red) << QPoint(50, 2);
 }
 
 void TestSceneRender::effectsHalfway()
@@ -266,16 +293,18 @@ void TestSceneRender::fillTypes_data()
     QTest::addColumn<uint>("c3");
 
     // A red picture whose top left pixel is blue, in a 100 x 100 place.
-    QTest::newRow("stretch") << 0u << QSize(100, 50) << QPoint(50, 5) << uint(Red)
-                             << QPoint(50, 95) << uint(Red) << QPoint(0, 0) << uint(Blue);
-    QTest::newRow("keep ratio, wide") << 3u << QSize(100, 50) << QPoint(50, 10) << uint(Black)
-                                      << QPoint(50, 50) << uint(Red) << QPoint(50, 90) << uint(Black);
-    QTest::newRow("keep ratio, tall") << 3u << QSize(50, 100) << QPoint(10, 50) << uint(Black)
-                                      << QPoint(50, 50) << uint(Red) << QPoint(90, 50) << uint(Black);
-    QTest::newRow("centre") << 1u << QSize(40, 20) << QPoint(30, 40) << uint(Blue)
-                            << QPoint(50, 50) << uint(Red) << QPoint(10, 10) << uint(Black);
-    QTest::newRow("tile") << 2u << QSize(40, 20) << QPoint(40, 20) << uint(Blue)
-                          << QPoint(80, 80) << uint(Blue) << QPoint(99, 99) << uint(Red);
+    QTest::newRow("stretch") << 0u << QSize(100, 50) << QPoint(50, 5) << uint(Red) << QPoint(50, 95)
+                             << uint(Red) << QPoint(0, 0) << uint(Blue);
+    QTest::newRow("keep ratio, wide")
+        << 3u << QSize(100, 50) << QPoint(50, 10) << uint(Black) << QPoint(50, 50) << uint(Red)
+        << QPoint(50, 90) << uint(Black);
+    QTest::newRow("keep ratio, tall")
+        << 3u << QSize(50, 100) << QPoint(10, 50) << uint(Black) << QPoint(50, 50) << uint(Red)
+        << QPoint(90, 50) << uint(Black);
+    QTest::newRow("centre") << 1u << QSize(40, 20) << QPoint(30, 40) << uint(Blue) << QPoint(50, 50)
+                            << uint(Red) << QPoint(10, 10) << uint(Black);
+    QTest::newRow("tile") << 2u << QSize(40, 20) << QPoint(40, 20) << uint(Blue) << QPoint(80, 80)
+                          << uint(Blue) << QPoint(99, 99) << uint(Red);
     QTest::newRow("unknown stretches") << 7u << QSize(40, 20) << QPoint(10, 10) << uint(Red)
                                        << QPoint(99, 99) << uint(Red) << QPoint(0, 0) << uint(Blue);
 }
@@ -438,8 +467,7 @@ void TestSceneRender::finishedPicturesInOrder()
     QVERIFY(StepRenderer(249));
     QCOMPARE(takeEvents(), (QList<Event>{{a, 2}, {a, 0}}));
     QVERIFY(StepRenderer(1)); // b ends now, and with it the first round of every area
-    QCOMPARE(takeEvents(),
-             (QList<Event>{{a, 1}, {b, 0}, {0, KRenderEvent::AllAreasFinished}}));
+    QCOMPARE(takeEvents(), (QList<Event>{{a, 1}, {b, 0}, {0, KRenderEvent::AllAreasFinished}}));
 
     QVERIFY(NotifyPlayManagerPlayFinish(a));
     QCOMPARE(takeEvents(), (QList<Event>{{a, 2}}));
@@ -449,7 +477,8 @@ void TestSceneRender::finishedPicturesInOrder()
 void TestSceneRender::holdForeverHoldsUntilRemoved()
 {
     const quint32 id = area(QRect(0, 0, 200, 100));
-    const quint32 held = play(id, solid(20, 20, Red), {200, 100}, record(0, 0, 0, 0, SceneHoldForever));
+    const quint32 held =
+        play(id, solid(20, 20, Red), {200, 100}, record(0, 0, 0, 0, SceneHoldForever));
     const quint32 next = play(id, solid(20, 20, Blue), {200, 100}, record(0, 0, 0, 0, 100));
     QVERIFY(StepRenderer(0));
     for (int i = 0; i < 10; ++i)
@@ -472,7 +501,8 @@ void TestSceneRender::dontClearKeepsPicture()
 {
     for (const int clear : {20, 0}) {
         const quint32 id = area(QRect(0, 0, 200, 100));
-        const quint32 first = play(id, solid(200, 100, Red), {200, 100}, record(0, 0, clear, 500, 100));
+        const quint32 first =
+            play(id, solid(200, 100, Red), {200, 100}, record(0, 0, clear, 500, 100));
         QVERIFY(play(id, solid(200, 100, Blue), {200, 100}, record(5, 1000, 0, 0, 1000)));
         QVERIFY(StepRenderer(0));
         QVERIFY(StepRenderer(100)); // the red picture has ended (don't clear has no exit time)
@@ -694,7 +724,7 @@ void TestSceneRender::badInputIsHarmless()
         QVERIFY(!UpdateSurfaceToTexture(0, tex, bogus));
     }
     QVERIFY(!FreeTexture(id));
-    QVERIFY(!FreeAreaSession(id)); // an area id is not its handle
+    QVERIFY(!FreeAreaSession(id));                          // an area id is not its handle
     QVERIFY(!UpdatePictureSessionFillType(id, picture, 3)); // not added yet
     QVERIFY(AddPictureSession(id, picture, 0));
     QVERIFY(!AddPictureSession(id, picture, 0)); // a picture plays in one area at a time
@@ -758,8 +788,8 @@ void TestSceneRender::saveThreeAreaPreview()
                  record(1, 1000, 0, 0, 1000)));
     QVERIFY(play(b, picture({300, 120}, Qt::darkGreen, Qt::yellow, "Blinds"), {300, 120},
                  record(18, 1000, 0, 0, 1000)));
-    const quint32 fade = play(c, picture({100, 100}, Qt::magenta, Qt::cyan, "Fade"),
-                              {150, 250}, record(17, 1000, 0, 0, 1000));
+    const quint32 fade = play(c, picture({100, 100}, Qt::magenta, Qt::cyan, "Fade"), {150, 250},
+                              record(17, 1000, 0, 0, 1000));
     QVERIFY(UpdatePictureSessionFillType(c, fade, 3));
     QVERIFY(SetAreaSessionHasFocus(b));
     QVERIFY(StepRenderer(0));

@@ -82,10 +82,10 @@ void TestFramePanel::editsGoThroughTheAreasCorrections_data()
     QTest::newRow("width past the border") << start << "Width" << 500 << QRect(10, 10, 188, 40);
     QTest::newRow("height past the border") << start << "Height" << 95 << QRect(10, 10, 50, 88);
     // The corrected value equals the stored one, so the area announces nothing.
-    QTest::newRow("x at the edge, pushed further") << QRect(148, 10, 50, 40) << "X" << 170
-                                                   << QRect(148, 10, 50, 40);
-    QTest::newRow("full width, made wider") << QRect(2, 2, 196, 96) << "Width" << 300
-                                            << QRect(2, 2, 196, 96);
+    QTest::newRow("x at the edge, pushed further")
+        << QRect(148, 10, 50, 40) << "X" << 170 << QRect(148, 10, 50, 40);
+    QTest::newRow("full width, made wider")
+        << QRect(2, 2, 196, 96) << "Width" << 300 << QRect(2, 2, 196, 96);
 }
 
 void TestFramePanel::editsGoThroughTheAreasCorrections()

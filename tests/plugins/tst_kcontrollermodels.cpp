@@ -17,13 +17,20 @@ void TestKControllerModels::modelOfDeviceId_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("model");
     QTest::newRow("Q743") << KControllerModels::DeviceId("Q743", "00A1F3") << "Q743";
-    QTest::newRow("N5") << "N5-77" << "N5";
-    QTest::newRow("serial with dashes") << "V7-12-34" << "V7";
-    QTest::newRow("no serial") << "Q741-" << "";
-    QTest::newRow("no dash") << "Q7410001" << "";
-    QTest::newRow("family prefix only") << "Q74-0001" << "";
-    QTest::newRow("case differs") << "q742-0001" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("N5") << "N5-77"
+                        << "N5";
+    QTest::newRow("serial with dashes") << "V7-12-34"
+                                        << "V7";
+    QTest::newRow("no serial") << "Q741-"
+                               << "";
+    QTest::newRow("no dash") << "Q7410001"
+                             << "";
+    QTest::newRow("family prefix only") << "Q74-0001"
+                                        << "";
+    QTest::newRow("case differs") << "q742-0001"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestKControllerModels::modelOfDeviceId()

@@ -157,7 +157,8 @@ void TestNodePlugins::controllerModels()
         QVERIFY2(!controller->ModelDescription(model).isEmpty(), qPrintable(model));
         const QImage picture = controller->ModelPicture(model);
         QVERIFY2(!picture.isNull(), qPrintable(model));
-        QVERIFY2(!pictures.contains(picture), qPrintable(model + QStringLiteral(" looks like another")));
+        QVERIFY2(!pictures.contains(picture),
+                 qPrintable(model + QStringLiteral(" looks like another")));
         pictures << picture;
     }
     for (const QString& unknown : {QStringLiteral("Q744"), QStringLiteral("q743"), QString()}) {

@@ -35,9 +35,7 @@ void WriteFile(const QString& path, const QByteArray& content)
 class Roots
 {
 public:
-    Roots()
-        : m_savedApp(qgetenv("KESTROVA_APPDIR"))
-        , m_savedBin(qgetenv("KESTROVA_BIN_DIR"))
+    Roots() : m_savedApp(qgetenv("KESTROVA_APPDIR")), m_savedBin(qgetenv("KESTROVA_BIN_DIR"))
     {
         qputenv("KESTROVA_APPDIR", app().toLocal8Bit());
         qputenv("KESTROVA_BIN_DIR", bin().toLocal8Bit());
@@ -189,8 +187,8 @@ void TestKAppConfig::configXmlLoadAndSave()
     QCOMPARE(names, QStringList({QStringLiteral("English"), QStringLiteral("Chinese")}));
     // "Deutsch" is not listed, so the last listed language is taken.
     QCOMPARE(KTranslation::instance()->language(), QStringLiteral("Chinese"));
-    QCOMPARE(config->Options().keys(), QStringList({QStringLiteral("Alpha"),
-                                                     QStringLiteral("Beta")}));
+    QCOMPARE(config->Options().keys(),
+             QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     QCOMPARE(config->Options().value(QStringLiteral("Beta")), QStringLiteral("two & more"));
 
     KAppConfig::Destroy();
@@ -283,8 +281,7 @@ void TestKAppConfig::md5Store()
     QCOMPARE(config->GetVideoFileMd5(QStringLiteral("/v.mp4"), QStringLiteral("Q741")),
              QStringLiteral("0123abcd"));
     KAppConfig::Destroy();
-    QSettings store(roots.app() + QStringLiteral("outputpath/Md5Config.ini"),
-                    QSettings::IniFormat);
+    QSettings store(roots.app() + QStringLiteral("outputpath/Md5Config.ini"), QSettings::IniFormat);
     QCOMPARE(store.value(QStringLiteral("FILEMD5//v.mp4Q741")).toString(),
              QStringLiteral("0123abcd"));
 }
@@ -298,8 +295,7 @@ void TestKAppConfig::uniqueFileNames()
     WriteFile(dir.filePath(QStringLiteral("a1.png")), "x");
     QCOMPARE(KAppConfig::GetUniqueName(dir.path(), QStringLiteral("a.b.png"), 1),
              dir.path() + QStringLiteral("/a2.png"));
-    QCOMPARE(KAppConfig::GetUniqueName(dir.path() + QLatin1Char('/'), QStringLiteral("a.b.png"),
-                                       5),
+    QCOMPARE(KAppConfig::GetUniqueName(dir.path() + QLatin1Char('/'), QStringLiteral("a.b.png"), 5),
              dir.path() + QStringLiteral("/a5.png"));
 }
 

@@ -79,7 +79,8 @@ void TestKFileUtil::digestNames_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("suffix"); // of the copy; empty: no dot
     QTest::newRow("empty picture") << QStringLiteral("empty.png") << QByteArray() << "png";
-    QTest::newRow("last suffix counts") << QStringLiteral("clip.tar.gz") << QByteArray("abc") << "gz";
+    QTest::newRow("last suffix counts")
+        << QStringLiteral("clip.tar.gz") << QByteArray("abc") << "gz";
     QTest::newRow("no suffix") << QStringLiteral("README") << QByteArray("abc") << "";
     // Larger than the copy buffer, so the digest spans several reads.
     QByteArray big(3 * 1024 * 1024 + 17, Qt::Uninitialized);

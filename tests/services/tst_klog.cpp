@@ -28,7 +28,8 @@ void TestKLog::writesOnlyWhileOpen()
     QVERIFY(OpenLog(path.toUtf8().constData()));
     LOGDEBUG("value=%d text=%s", 42, "abc");
     LOGDEBUG("|%s\n", "next");
-    QCOMPARE(Read(path), QByteArray("value=42 text=abc|next\n")); // flushed at once, no line end added
+    QCOMPARE(Read(path),
+             QByteArray("value=42 text=abc|next\n")); // flushed at once, no line end added
     CloseLog();
     LOGDEBUG("after close\n");
     CloseLog(); // twice is harmless

@@ -162,8 +162,8 @@ void TestKPluginManager::loadsOnlyLibrariesWithTheExactSuffix()
     QCOMPARE(Names(manager->AllPlugins()), QStringList{QStringLiteral("a")});
     QVERIFY(manager->GetControllerPlugin().isEmpty());
     // The broken library is reported with its path, and loading went on.
-    QVERIFY2(out.contains(QStringLiteral("]Lode [") + bin.Plugins() + QStringLiteral("libbroken")
-                          + suffix + QStringLiteral("], Error[")),
+    QVERIFY2(out.contains(QStringLiteral("]Lode [") + bin.Plugins() + QStringLiteral("libbroken") +
+                          suffix + QStringLiteral("], Error[")),
              qPrintable(out));
     QVERIFY(out.startsWith(QStringLiteral("[kpluginmanager.cpp::Ky::KPluginManager::")));
 }
@@ -190,14 +190,22 @@ void TestKPluginManager::sameTypeResolution_data()
     QTest::addColumn<QString>("winner");
     QTest::addColumn<QStringList>("order");
 
-    QTest::newRow("lowest priority wins") << "5 0" << "2 0" << "3 0" << "b"
-                                          << QStringList{"b", "c", "a"};
-    QTest::newRow("equal priority: lowest index") << "1 3" << "1 1" << "1 2" << "b"
-                                                  << QStringList{"b", "c", "a"};
-    QTest::newRow("priority before index") << "0 9" << "1 0" << "1 -4" << "a"
-                                           << QStringList{"a", "c", "b"};
-    QTest::newRow("negative priority") << "0 0" << "0 0" << "-1 7" << "c"
-                                       << QStringList{"c", "a", "b"};
+    QTest::newRow("lowest priority wins") << "5 0"
+                                          << "2 0"
+                                          << "3 0"
+                                          << "b" << QStringList{"b", "c", "a"};
+    QTest::newRow("equal priority: lowest index") << "1 3"
+                                                  << "1 1"
+                                                  << "1 2"
+                                                  << "b" << QStringList{"b", "c", "a"};
+    QTest::newRow("priority before index") << "0 9"
+                                           << "1 0"
+                                           << "1 -4"
+                                           << "a" << QStringList{"a", "c", "b"};
+    QTest::newRow("negative priority") << "0 0"
+                                       << "0 0"
+                                       << "-1 7"
+                                       << "c" << QStringList{"c", "a", "b"};
 }
 
 void TestKPluginManager::sameTypeResolution()
@@ -312,7 +320,7 @@ void TestKPluginManager::lookups()
 
     QVERIFY(!manager->GetClient(nullptr));
     QVERIFY(!manager->GetClient(a.get())); // the kind has no panel
-    KNode plain; // no kind at all: the node has no type
+    KNode plain;                           // no kind at all: the node has no type
     QVERIFY(!manager->GetClient(&plain));
     INodeClient* client = manager->GetClient(b.get());
     QVERIFY(client);

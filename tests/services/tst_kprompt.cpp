@@ -109,15 +109,19 @@ void TestKPrompt::defaultReplies_data()
     QTest::addColumn<Button>("expected");
     QTest::newRow("warning ok") << Prompt::Kind::Warning << Buttons(QMessageBox::Ok)
                                 << QMessageBox::NoButton << QMessageBox::Ok;
-    QTest::newRow("question yes/no") << Prompt::Kind::Question << (QMessageBox::Yes | QMessageBox::No)
-                                     << QMessageBox::NoButton << QMessageBox::Yes;
-    QTest::newRow("question default no") << Prompt::Kind::Question << (QMessageBox::Yes | QMessageBox::No)
-                                         << QMessageBox::No << QMessageBox::No;
+    QTest::newRow("question yes/no")
+        << Prompt::Kind::Question << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::NoButton
+        << QMessageBox::Yes;
+    QTest::newRow("question default no")
+        << Prompt::Kind::Question << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::No
+        << QMessageBox::No;
     QTest::newRow("save/discard/cancel")
-        << Prompt::Kind::Question << (QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)
-        << QMessageBox::NoButton << QMessageBox::Save;
-    QTest::newRow("critical default cancel") << Prompt::Kind::Critical << (QMessageBox::Ok | QMessageBox::Cancel)
-                                             << QMessageBox::Cancel << QMessageBox::Cancel;
+        << Prompt::Kind::Question
+        << (QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel) << QMessageBox::NoButton
+        << QMessageBox::Save;
+    QTest::newRow("critical default cancel")
+        << Prompt::Kind::Critical << (QMessageBox::Ok | QMessageBox::Cancel) << QMessageBox::Cancel
+        << QMessageBox::Cancel;
     QTest::newRow("no buttons") << Prompt::Kind::Information << Buttons(QMessageBox::NoButton)
                                 << QMessageBox::NoButton << QMessageBox::NoButton;
 }
@@ -170,7 +174,8 @@ void TestKPrompt::scriptedRepliesInOrder()
     QCOMPARE(Prompt::OpenFileNames(nullptr, QStringLiteral("Add")),
              QStringList({QStringLiteral("/tmp/1.png"), QStringLiteral("/tmp/2.png")}));
     QCOMPARE(Prompt::Color(Qt::white, nullptr, QStringLiteral("Colour")), QColor(Qt::red));
-    QCOMPARE(Prompt::ExistingDirectory(nullptr, QStringLiteral("Disk")), QStringLiteral("/media/usb"));
+    QCOMPARE(Prompt::ExistingDirectory(nullptr, QStringLiteral("Disk")),
+             QStringLiteral("/media/usb"));
     QCOMPARE(Prompt::PendingReplies(), 0);
     // Script used up: defaults again.
     QCOMPARE(Prompt::Question(nullptr, QStringLiteral("Q"), QStringLiteral("?")), QMessageBox::Yes);
@@ -228,7 +233,8 @@ void TestKPrompt::interactiveShowsTheMessageBox()
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close(); // never hang the run
     });
-    const auto answer = Prompt::Question(nullptr, QStringLiteral("Save"), QStringLiteral("Save changes?"));
+    const auto answer =
+        Prompt::Question(nullptr, QStringLiteral("Save"), QStringLiteral("Save changes?"));
     poll.stop();
     Prompt::SetInteractive(false);
     QCOMPARE(answer, QMessageBox::No);

@@ -68,8 +68,8 @@ void TestKTranslation::emptyListOrRecordChangesNothing()
     QCOMPARE(spy.count(), 0);
     QVERIFY(service->language().isEmpty());
     // A file that does not load still switches the name and announces it.
-    service->languages()->append({QStringLiteral("Gone"), QStringLiteral("missing.qm"),
-                                  QStringLiteral("2")});
+    service->languages()->append(
+        {QStringLiteral("Gone"), QStringLiteral("missing.qm"), QStringLiteral("2")});
     service->set_language(QStringLiteral("Gone"));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(service->language(), QStringLiteral("Gone"));

@@ -1,8 +1,8 @@
 #include "calculationfilemd5.h"
 #include "ipaddresswidget.h"
 #include "isvalidip.h"
-#include "kticker.h"
 #include "ktestmain.h"
+#include "kticker.h"
 
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -95,9 +95,12 @@ void TestSmallWidgets::ipWidgetRoundTrip_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    QTest::newRow("address") << "192.168.10.254" << "192.168.10.254";
-    QTest::newRow("not an address") << "hello" << "0.0.0.0";
-    QTest::newRow("ipv6 is not ours") << "::1" << "0.0.0.0";
+    QTest::newRow("address") << "192.168.10.254"
+                             << "192.168.10.254";
+    QTest::newRow("not an address") << "hello"
+                                    << "0.0.0.0";
+    QTest::newRow("ipv6 is not ours") << "::1"
+                                      << "0.0.0.0";
 }
 
 void TestSmallWidgets::ipWidgetRoundTrip()

@@ -98,12 +98,16 @@ void Pencil(QPainter& p, QPointF tip, qreal length = 22, qreal angle = -45)
 void Document(QPainter& p, const QRectF& r, bool lines = true)
 {
     const qreal fold = r.width() * 0.32;
-    QPolygonF page{r.topLeft(), {r.right() - fold, r.top()}, {r.right(), r.top() + fold},
-                   r.bottomRight(), r.bottomLeft()};
+    QPolygonF page{r.topLeft(),
+                   {r.right() - fold, r.top()},
+                   {r.right(), r.top() + fold},
+                   r.bottomRight(),
+                   r.bottomLeft()};
     Fill(p, kPaper);
     p.drawPolygon(page);
     Fill(p, kShade);
-    p.drawPolygon(QPolygonF{{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold},
+    p.drawPolygon(QPolygonF{{r.right() - fold, r.top()},
+                            {r.right() - fold, r.top() + fold},
                             {r.right(), r.top() + fold}});
     if (!lines)
         return;
@@ -129,8 +133,8 @@ void Card(QPainter& p, const QRectF& r)
     Fill(p, kBoard);
     p.drawRoundedRect(r, 3, 3);
     Fill(p, kInk, kInk, 1.5);
-    p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.25,
-                      r.width() * 0.32, r.height() * 0.5));
+    p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.25, r.width() * 0.32,
+                      r.height() * 0.5));
     Fill(p, kYellow, kInk, 1.5);
     for (int i = 0; i < 4; ++i)
         p.drawRect(QRectF(r.right() - 7, r.top() + 4 + i * (r.height() - 8) / 4, 4,
@@ -226,11 +230,11 @@ void Floppy(QPainter& p, const QRectF& r)
     Fill(p, kShade, kInk, 2);
     p.drawRect(QRectF(r.left() + r.width() * 0.25, r.top(), r.width() * 0.45, r.height() * 0.3));
     Fill(p, kInk, QColor(), 0);
-    p.drawRect(QRectF(r.left() + r.width() * 0.52, r.top() + r.height() * 0.06,
-                      r.width() * 0.1, r.height() * 0.18));
+    p.drawRect(QRectF(r.left() + r.width() * 0.52, r.top() + r.height() * 0.06, r.width() * 0.1,
+                      r.height() * 0.18));
     Fill(p, kPaper, kInk, 2);
-    p.drawRect(QRectF(r.left() + r.width() * 0.16, r.top() + r.height() * 0.5,
-                      r.width() * 0.68, r.height() * 0.5));
+    p.drawRect(QRectF(r.left() + r.width() * 0.16, r.top() + r.height() * 0.5, r.width() * 0.68,
+                      r.height() * 0.5));
 }
 
 void DrawSave(QPainter& p)
@@ -444,8 +448,8 @@ void DrawBootLogo(QPainter& p)
 void DrawTest(QPainter& p)
 {
     Monitor(p, QRectF(5, 7, 38, 26), kPaper);
-    const QColor bars[] = {kPaper, kYellow, QColor(0x4f, 0xd1, 0xe0), kGreen, QColor(0xc0, 0x5c, 0xe0),
-                           kRed, kBlue};
+    const QColor bars[] = {
+        kPaper, kYellow, QColor(0x4f, 0xd1, 0xe0), kGreen, QColor(0xc0, 0x5c, 0xe0), kRed, kBlue};
     const QRectF screen(6.5, 8.5, 35, 23);
     p.setPen(Qt::NoPen);
     const qreal w = screen.width() / 7;
@@ -484,8 +488,16 @@ void DrawStretchedUpDown(QPainter& p)
     p.drawLine(QPointF(8, 43), QPointF(40, 43));
     // One double-headed arrow between the two bars.
     Fill(p, kBlue, kInk, 2);
-    p.drawPolygon(QPolygonF{{24, 9}, {34, 19}, {27.5, 19}, {27.5, 29}, {34, 29}, {24, 39},
-                            {14, 29}, {20.5, 29}, {20.5, 19}, {14, 19}});
+    p.drawPolygon(QPolygonF{{24, 9},
+                            {34, 19},
+                            {27.5, 19},
+                            {27.5, 29},
+                            {34, 29},
+                            {24, 39},
+                            {14, 29},
+                            {20.5, 29},
+                            {20.5, 19},
+                            {14, 19}});
 }
 
 void DrawDeviceMark(QPainter& p)
@@ -577,8 +589,8 @@ void DrawLogo(QPainter& p)
     Fill(p, kInk, kInk, 1);
     p.drawRoundedRect(QRectF(1.5, 1.5, 45, 45), 8, 8);
     // An LED matrix with a few pixels lit in our orange.
-    static const char* lit[] = {"1000100", "1001000", "1010000", "1100000", "1010000", "1001000",
-                                "1000100"};
+    static const char* lit[] = {"1000100", "1001000", "1010000", "1100000",
+                                "1010000", "1001000", "1000100"};
     p.setPen(Qt::NoPen);
     const qreal step = 5.6;
     const qreal origin = 24 - 3 * step;

@@ -11,8 +11,8 @@ constexpr int kSize = 48;
 
 struct Icon
 {
-    QString name;                    // file name without ".png"
-    void (*draw)(class QPainter&);   // draws in a 48 x 48 coordinate system
+    QString name;                  // file name without ".png"
+    void (*draw)(class QPainter&); // draws in a 48 x 48 coordinate system
 };
 
 const QVector<Icon>& Icons();
