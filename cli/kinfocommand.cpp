@@ -5,6 +5,7 @@
 #include "kopaquenode.h"
 #include "kprojectsession.h"
 
+#include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,25 +15,6 @@
 namespace Ky::Cli {
 
 namespace {
-
-QString LevelName(KLevel level)
-{
-    switch (level) {
-    case LEVEL_ROOT:
-        return QStringLiteral("root");
-    case LEVEL_SCREEN:
-        return QStringLiteral("screen");
-    case LEVEL_PROGRAM:
-        return QStringLiteral("program");
-    case LEVEL_AREA:
-        return QStringLiteral("area");
-    case LEVEL_CONTENT:
-        return QStringLiteral("content");
-    case LEVEL_NONE:
-        break;
-    }
-    return QStringLiteral("none");
-}
 
 // Names in order, so the output does not depend on hashing.
 QStringList Sorted(QStringList names)
@@ -125,19 +107,26 @@ QString KInfoCommand::help() const
         "Prints every node of the project with its level, type and name, its attributes and\n"
         "its lists. --json prints one JSON object per node with the keys type, level, name,\n"
         "attributes, lists (name -> {index, items}) and children; nodes of kinds that are\n"
-        "not installed carry \"opaque\": true.\n");
+        "not installed carry \"opaque\": true.\n"
+        "\n"
+        "Options:\n"
+        "  --json       print JSON\n"
+        "  -h, --help   this text\n");
 }
 
 int KInfoCommand::Run(const QStringList& args, Streams& io)
 {
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"));
+    parser.addOption(jsonOption);
+    int code = Parse(parser, args, io);
+    if (code != Continue)
+        return code;
     QStringList positional;
-    QStringList flags;
-    const int split = SplitArguments(args, {QStringLiteral("--json")}, io, &positional, &flags);
-    if (split != Continue)
-        return split;
-    if (positional.size() != 1)
-        return Fail(io, QStringLiteral("needs one FILE\n\n") + help(), ExitUsage);
-    const bool json = !flags.isEmpty();
+    code = Positionals(parser, {QStringLiteral("FILE.boo")}, io, &positional);
+    if (code != Continue)
+        return code;
+    const bool json = parser.isSet(jsonOption);
     const QString file = positional.first();
 
     KProjectSession session;
