@@ -112,4 +112,25 @@ int KCliCommand::Positionals(const QCommandLineParser& parser, const QStringList
     return Continue;
 }
 
+int KCliCommand::ParseJsonCommand(const QStringList& args, const QStringList& names, Streams& io,
+                                  bool* json, QStringList* values) const
+{
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"));
+    parser.addOption(jsonOption);
+    const int code = Parse(parser, args, io);
+    if (code != Continue)
+        return code;
+    *json = parser.isSet(jsonOption);
+    return Positionals(parser, names, io, values);
+}
+
+QString KCliCommand::JsonOptionsHelp()
+{
+    return QStringLiteral("\n"
+                          "Options:\n"
+                          "  --json       print JSON\n"
+                          "  -h, --help   this text\n");
+}
+
 } // namespace Ky::Cli

@@ -80,6 +80,11 @@ protected:
     // options the caller found absent; the usage error names every missing argument.
     int Positionals(const QCommandLineParser& parser, const QStringList& names, Streams& io,
                     QStringList* values, const QStringList& missingOptions = {}) const;
+    // Parse and Positionals for a command whose one option is --json.
+    int ParseJsonCommand(const QStringList& args, const QStringList& names, Streams& io, bool* json,
+                         QStringList* values) const;
+    // The options part of the help of such a command.
+    static QString JsonOptionsHelp();
 };
 
 } // namespace Ky::Cli

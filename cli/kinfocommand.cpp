@@ -5,7 +5,6 @@
 #include "kopaquenode.h"
 #include "kprojectsession.h"
 
-#include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,31 +101,24 @@ QString KInfoCommand::summary() const
 QString KInfoCommand::help() const
 {
     return QStringLiteral(
-        "Usage: kestrova-cli info [--json] FILE.boo\n"
-        "\n"
-        "Prints every node of the project with its level, type and name, its attributes and\n"
-        "its lists. --json prints one JSON object per node with the keys type, level, name,\n"
-        "attributes, lists (name -> {index, items}) and children; nodes of kinds that are\n"
-        "not installed carry \"opaque\": true.\n"
-        "\n"
-        "Options:\n"
-        "  --json       print JSON\n"
-        "  -h, --help   this text\n");
+               "Usage: kestrova-cli info [--json] FILE.boo\n"
+               "\n"
+               "Prints every node of the project with its level, type and name, its attributes "
+               "and\n"
+               "its lists. --json prints one JSON object per node with the keys type, level, "
+               "name,\n"
+               "attributes, lists (name -> {index, items}) and children; nodes of kinds that are\n"
+               "not installed carry \"opaque\": true.\n") +
+           JsonOptionsHelp();
 }
 
 int KInfoCommand::Run(const QStringList& args, Streams& io)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption jsonOption(QStringLiteral("json"));
-    parser.addOption(jsonOption);
-    int code = Parse(parser, args, io);
-    if (code != Continue)
-        return code;
+    bool json = false;
     QStringList positional;
-    code = Positionals(parser, {QStringLiteral("FILE.boo")}, io, &positional);
+    const int code = ParseJsonCommand(args, {QStringLiteral("FILE.boo")}, io, &json, &positional);
     if (code != Continue)
         return code;
-    const bool json = parser.isSet(jsonOption);
     const QString file = positional.first();
 
     KProjectSession session;

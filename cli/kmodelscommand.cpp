@@ -3,7 +3,6 @@
 #include "icontrollerplugin.h"
 #include "kpluginmanager.h"
 
-#include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,29 +32,22 @@ QString KModelsCommand::summary() const
 QString KModelsCommand::help() const
 {
     return QStringLiteral(
-        "Usage: kestrova-cli models [--json]\n"
-        "\n"
-        "Lists the controller models of the installed controller plug-ins, one per line: the\n"
-        "model, the smallest and the largest screen (WxH), the most pixels and the screen\n"
-        "kind that drives it. --json prints an array of objects with the keys model,\n"
-        "controller, minSize and maxSize ({width, height}), maxPixels and description.\n"
-        "Model names are taken in any case by kestrova-cli new --model.\n"
-        "\n"
-        "Options:\n"
-        "  --json       print JSON\n"
-        "  -h, --help   this text\n");
+               "Usage: kestrova-cli models [--json]\n"
+               "\n"
+               "Lists the controller models of the installed controller plug-ins, one per line: "
+               "the\n"
+               "model, the smallest and the largest screen (WxH), the most pixels and the screen\n"
+               "kind that drives it. --json prints an array of objects with the keys model,\n"
+               "controller, minSize and maxSize ({width, height}), maxPixels and description.\n"
+               "Model names are taken in any case by kestrova-cli new --model.\n") +
+           JsonOptionsHelp();
 }
 
 int KModelsCommand::Run(const QStringList& args, Streams& io)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption jsonOption(QStringLiteral("json"));
-    parser.addOption(jsonOption);
-    int code = Parse(parser, args, io);
-    if (code != Continue)
-        return code;
+    bool json = false;
     QStringList none;
-    code = Positionals(parser, {}, io, &none);
+    const int code = ParseJsonCommand(args, {}, io, &json, &none);
     if (code != Continue)
         return code;
 
@@ -65,14 +57,14 @@ int KModelsCommand::Run(const QStringList& args, Streams& io)
         return Fail(io, QStringLiteral("no controller plug-in is installed in %1 "
                                        "(kestrova-cli plugins tells why)")
                             .arg(KPluginManager::Directory()));
-    QJsonArray json;
+    QJsonArray array;
     for (IControllerPlugin* controller : controllers) {
         for (const QString& model : controller->DeviceModels()) {
             const QSize low = controller->MinScreenSize(model);
             const QSize high = controller->MaxScreenSize(model);
             const int pixels = controller->MaxPixelCount(model);
-            if (parser.isSet(jsonOption)) {
-                json.append(QJsonObject{
+            if (json) {
+                array.append(QJsonObject{
                     {QStringLiteral("model"), model},
                     {QStringLiteral("controller"), controller->type()},
                     {QStringLiteral("minSize"), SizeJson(low)},
@@ -88,8 +80,8 @@ int KModelsCommand::Run(const QStringList& args, Streams& io)
             }
         }
     }
-    if (parser.isSet(jsonOption))
-        io.out << QJsonDocument(json).toJson(QJsonDocument::Indented);
+    if (json)
+        io.out << QJsonDocument(array).toJson(QJsonDocument::Indented);
     return ExitOk;
 }
 

@@ -2,7 +2,6 @@
 
 #include "kpluginmanager.h"
 
-#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,30 +58,23 @@ QString KPluginsCommand::summary() const
 QString KPluginsCommand::help() const
 {
     return QStringLiteral(
-        "Usage: kestrova-cli plugins [--json]\n"
-        "\n"
-        "Lists every plug-in file of the plug-ins directory beside the executable, in name\n"
-        "order, then the plug-ins linked into the tool, one per line: \"loaded\" with the\n"
-        "kind's type, level, priority, index and default flag (from PluginConfig.xml), or\n"
-        "\"refused\" with the reason. --json prints an array of objects with the keys path,\n"
-        "state and either reason or type, name, level, controller, priority, index and\n"
-        "default. Fails when the plug-ins directory is missing.\n"
-        "\n"
-        "Options:\n"
-        "  --json       print JSON\n"
-        "  -h, --help   this text\n");
+               "Usage: kestrova-cli plugins [--json]\n"
+               "\n"
+               "Lists every plug-in file of the plug-ins directory beside the executable, in name\n"
+               "order, then the plug-ins linked into the tool, one per line: \"loaded\" with the\n"
+               "kind's type, level, priority, index and default flag (from PluginConfig.xml), or\n"
+               "\"refused\" with the reason. --json prints an array of objects with the keys "
+               "path,\n"
+               "state and either reason or type, name, level, controller, priority, index and\n"
+               "default. Fails when the plug-ins directory is missing.\n") +
+           JsonOptionsHelp();
 }
 
 int KPluginsCommand::Run(const QStringList& args, Streams& io)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption jsonOption(QStringLiteral("json"));
-    parser.addOption(jsonOption);
-    int code = Parse(parser, args, io);
-    if (code != Continue)
-        return code;
+    bool json = false;
     QStringList none;
-    code = Positionals(parser, {}, io, &none);
+    const int code = ParseJsonCommand(args, {}, io, &json, &none);
     if (code != Continue)
         return code;
 
@@ -90,11 +82,11 @@ int KPluginsCommand::Run(const QStringList& args, Streams& io)
     if (!QFileInfo(dir).isDir())
         return Fail(io, QStringLiteral("%1: no such directory; no plug-in is loaded").arg(dir));
     KPluginScope plugins;
-    if (parser.isSet(jsonOption)) {
-        QJsonArray json;
+    if (json) {
+        QJsonArray array;
         for (const KPluginRecord& record : plugins->Records())
-            json.append(RecordJson(record));
-        io.out << QJsonDocument(json).toJson(QJsonDocument::Indented);
+            array.append(RecordJson(record));
+        io.out << QJsonDocument(array).toJson(QJsonDocument::Indented);
     } else {
         for (const KPluginRecord& record : plugins->Records())
             io.out << RecordLine(record) << '\n';
