@@ -41,6 +41,9 @@ private Q_SLOTS:
     void sceneFinishesWhenTheLastAreaHasPlayed();
     void removedNodesAreLetGo();
     void updateLayerKeepsAreasAboveTheBackground();
+    void selectingAContentShowsItAlone();
+    void addedAreaPlaysAtOnce();
+    void screenTestTakesThePreviewAndGivesItBack();
     void topMostKeepsPlaceAndSize();
     void cannotBeClosed();
 
@@ -346,6 +349,62 @@ void TestKShow::updateLayerKeepsAreasAboveTheBackground()
     QCOMPARE(Pixel(4, 4), Red);
     QCOMPARE(Pixel(20, 4), Red); // the first area is now above the second
     QCOMPARE(Pixel(40, 4), Green);
+}
+
+void TestKShow::selectingAContentShowsItAlone()
+{
+    m_project = std::make_unique<PreviewProject>(QSize(64, 32));
+    KSceneNode* program = m_project->AddProgram();
+    KFrameNode* area = m_project->AddArea(program, QRect(0, 0, 64, 32));
+    m_project->AddPicture(area, Red, 2);
+    KEffectNode* green = m_project->AddPicture(area, Green, 2);
+    Select(green);
+    KShow* show = KShow::instance();
+    QCOMPARE(show->FocusFrame(), area);
+    QVERIFY(StepUntil([] { return Pixel(32, 16) == Green; }));
+    // It stays, where the area would have gone on to the red picture.
+    for (int i = 0; i < 20; ++i) {
+        Step(100);
+        QCOMPARE(Pixel(32, 16), Green);
+    }
+    // Selecting the area again plays its contents in turn.
+    Select(area);
+    QVERIFY(StepUntil([] { return Pixel(32, 16) == Red; }));
+}
+
+// An area the tree has just inserted plays as soon as the tree hands it over.
+void TestKShow::addedAreaPlaysAtOnce()
+{
+    m_project = std::make_unique<PreviewProject>(QSize(64, 32));
+    KSceneNode* program = m_project->AddProgram();
+    m_project->AddPicture(m_project->AddArea(program, QRect(0, 0, 32, 32)), Red);
+    Select(program);
+    KFrameNode* added = m_project->AddArea(program, QRect(32, 0, 32, 32));
+    m_project->AddPicture(added, Green);
+    KShow* show = KShow::instance();
+    QCOMPARE(show->FrameRender(added), static_cast<IFrameRender*>(nullptr));
+    IFrameRender* renderer = show->AddFrame(added);
+    QVERIFY(renderer);
+    show->UpdateLayer();
+    QCOMPARE(show->FrameRender(added), renderer);
+    QVERIFY(StepUntil([] { return Pixel(40, 16) == Green && Pixel(8, 16) == Red; }));
+}
+
+void TestKShow::screenTestTakesThePreviewAndGivesItBack()
+{
+    m_project = std::make_unique<PreviewProject>(QSize(64, 32));
+    KSceneNode* program = m_project->AddProgram();
+    KFrameNode* area = m_project->AddArea(program, QRect(0, 0, 32, 32));
+    m_project->AddPicture(area, Red);
+    Select(area);
+    KShow* show = KShow::instance();
+    show->EnterScreenTest(true);
+    QCOMPARE(show->OrdinaryScene(), static_cast<KSceneNode*>(nullptr));
+    QCOMPARE(Pixel(8, 8), Black);
+    show->EnterScreenTest(false);
+    QCOMPARE(show->OrdinaryScene(), program);
+    QCOMPARE(show->FocusFrame(), area);
+    QVERIFY(StepUntil([] { return Pixel(8, 8) == Red; }));
 }
 
 void TestKShow::topMostKeepsPlaceAndSize()
