@@ -32,6 +32,11 @@ public:
 
 constexpr int kInterval = 40;
 
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Green = 0xFF00FF00;
+constexpr QRgb Blue = 0xFF0000FF;
+constexpr QRgb Black = 0xFF000000;
+
 // Lets the render service's posted events (finished pictures, restore) reach the preview.
 inline void Deliver()
 {

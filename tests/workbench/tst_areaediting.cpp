@@ -15,9 +15,6 @@ using namespace Ky::Test;
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Black = 0xFF000000;
-
 // Inclusive edges, as the editing rules speak of them.
 QRect Edges(int x1, int y1, int x2, int y2)
 {

@@ -15,11 +15,6 @@ using namespace Ky::Test;
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Green = 0xFF00FF00;
-constexpr QRgb Blue = 0xFF0000FF;
-constexpr QRgb Black = 0xFF000000;
-
 } // namespace
 
 class TestKShow : public QObject

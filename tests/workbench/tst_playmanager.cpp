@@ -10,10 +10,6 @@ using namespace Ky::Test;
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Green = 0xFF00FF00;
-constexpr QRgb Blue = 0xFF0000FF;
-
 } // namespace
 
 class TestPlayManager : public QObject
