@@ -13,10 +13,6 @@
 using namespace Ky;
 using namespace Ky::Test;
 
-namespace {
-
-} // namespace
-
 class TestKShow : public QObject
 {
     Q_OBJECT
