@@ -373,6 +373,8 @@ void KShow::D3DResume()
     }
     if (PlayManager::instance()->GetPlayStatus() == PlayManager::Stopped)
         SelectNodeChang(m_selected);
+    else if (m_savedOrdinary)
+        m_play.InitUnfinishList(false); // the pass under way counts again from here
     m_savedOrdinary = nullptr;
     m_savedGlobal = nullptr;
     if (m_selected && m_selected->GetFrameNode())

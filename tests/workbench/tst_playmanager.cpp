@@ -32,6 +32,7 @@ private Q_SLOTS:
     void globalProgramPlaysBesideTheOthers();
     void playWhilePausedResumes();
     void stopBringsBackTheEditingView();
+    void playbackGoesOnAfterADeviceLoss();
     void commandsThatDoNotFitTheStatusDoNothing();
     void playWithoutANodeDoesNothing();
 
@@ -304,6 +305,27 @@ void TestPlayManager::stopBringsBackTheEditingView()
     // Stopped, the clock no longer turns programs.
     Step(3000);
     QCOMPARE(show->OrdinaryScene(), first);
+}
+
+// A loss and restore of the render service (here a resize) in the middle of a program does not
+// hold playback up: the program still ends its passes and gives way.
+void TestPlayManager::playbackGoesOnAfterADeviceLoss()
+{
+    KSceneNode* first = Program(Red, 2);
+    KSceneNode* second = Program(Green);
+    m_node = first;
+    PlayManager* manager = PlayManager::instance();
+    KShow* show = KShow::instance();
+    Select(first);
+    manager->Play();
+    Step(80);
+    show->ScreenSizeChange(show->size());
+    QCOMPARE(show->OrdinaryScene(), static_cast<KSceneNode*>(nullptr));
+    Deliver();
+    QCOMPARE(show->OrdinaryScene(), first);
+    QCOMPARE(manager->GetPlayStatus(), 0);
+    QVERIFY(StepUntil([&] { return Current() == second; }));
+    QVERIFY(StepUntil([] { return Pixel(8, 8) == Green; }));
 }
 
 void TestPlayManager::commandsThatDoNotFitTheStatusDoNothing()
