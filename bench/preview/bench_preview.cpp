@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -54,6 +55,17 @@ double CpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Nanoseconds this thread has waited for a core while it could run: what other processes on
+// a busy machine cost the frame clock.
+double RunQueueWaitSeconds()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toDouble() / 1e9 : 0;
 }
 
 QString SavePicture(const QTemporaryDir& dir, QSize size, int seed)
@@ -166,12 +178,14 @@ int main(int argc, char** argv)
     app.exec();
     clock->Reset();
     const double cpuStart = CpuSeconds();
+    const double waitStart = RunQueueWaitSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(RunMs, &app, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(RunMs, Qt::PreciseTimer, &app, [] { QCoreApplication::exit(0); });
     app.exec();
     const double seconds = wall.nsecsElapsed() / 1e9;
     const double cpu = CpuSeconds() - cpuStart;
+    const double waited = RunQueueWaitSeconds() - waitStart;
 
     const std::vector<qint64>& times = clock->times();
     int late = 0;
@@ -191,6 +205,7 @@ int main(int argc, char** argv)
     std::printf("frames: %zu frames\n", times.size());
     std::printf("longest gap: %.1f ms\n", longest / 1e6);
     std::printf("late frames: %d frames\n", late);
+    std::printf("waiting for a core: %.3f s/s\n", waited / seconds);
     std::printf("cpu: %.3f s/s\n", cpu / seconds);
     std::printf("frames composed: %.1f frames/s\n", fps);
 
