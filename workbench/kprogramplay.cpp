@@ -80,17 +80,18 @@ KSceneNode* KProgramPlay::AddScene(KNode* node, Scene scene)
         own->Start();
         Enter(map, program, own);
     }
-    int layer = m_globalLayers > 0 ? m_globalLayers + 1 : 1;
+    // Each area has the layer of its place among the areas, as UpdateLayer gives them.
+    const int first = m_globalLayers > 0 ? m_globalLayers + 1 : 1;
     int areas = 0;
     for (KNode* area : program->children()) {
         if (!IsArea(area))
             continue;
-        ++areas;
+        const int layer = first + areas++;
         IFrameRender* renderer = plugins->GetFrameRender(area);
         if (!renderer)
             continue;
         renderer->Start();
-        renderer->SetLayer(layer++);
+        renderer->SetLayer(layer);
         Enter(map, area, renderer);
     }
     m_scenes[scene] = program;
