@@ -4,6 +4,24 @@
 
 namespace Ky {
 
+namespace {
+
+// The left (or top) edge follows the pointer, stops at the border and keeps the minimum size;
+// an area already smaller than the minimum at the border does not leave the region.
+int LowEdge(int pointer, int border, int high, int minimum)
+{
+    return pointer < border ? border : std::max(border, std::min(pointer, high - minimum + 1));
+}
+
+// The right (or bottom) edge stays one pixel before the pointer, keeps the minimum size and
+// stops at the region's side.
+int HighEdge(int pointer, int low, int limit, int minimum)
+{
+    return std::min(std::max(pointer - 1, low + minimum - 1), limit);
+}
+
+} // namespace
+
 int KAreaEditor::HitZone(const QRect& area, const QPoint& point)
 {
     const int dx = point.x() - area.left();
@@ -85,43 +103,31 @@ QRect KAreaEditor::Resize(const QRect& area, int zone, const QPoint& point, cons
     return r;
 }
 
-// The left edge follows the pointer, stops at the border and keeps the minimum width; an area
-// already narrower than the minimum at the border does not leave the region.
 QRect KAreaEditor::LeftEdge(QRect r, const QPoint& point, int minimum)
 {
-    const int B = m_border;
-    const int x1 = point.x() < B ? B : std::max(B, std::min(point.x(), r.right() - minimum + 1));
-    r.setLeft(x1);
-    lastPosition.setX(x1);
+    r.setLeft(LowEdge(point.x(), m_border, r.right(), minimum));
+    lastPosition.setX(r.left());
     return r;
 }
 
-// The right edge stays one pixel left of the pointer, keeps the minimum width and stops at the
-// region's right side.
 QRect KAreaEditor::RightEdge(QRect r, const QPoint& point, int minimum)
 {
-    const int limit = m_content.width() + m_border - 1;
-    const int x2 = std::min(std::max(point.x() - 1, r.left() + minimum - 1), limit);
-    r.setRight(x2);
-    lastPosition.setX(x2);
+    r.setRight(HighEdge(point.x(), r.left(), m_content.width() + m_border - 1, minimum));
+    lastPosition.setX(r.right());
     return r;
 }
 
 QRect KAreaEditor::TopEdge(QRect r, const QPoint& point, int minimum)
 {
-    const int B = m_border;
-    const int y1 = point.y() < B ? B : std::max(B, std::min(point.y(), r.bottom() - minimum + 1));
-    r.setTop(y1);
-    lastPosition.setY(y1);
+    r.setTop(LowEdge(point.y(), m_border, r.bottom(), minimum));
+    lastPosition.setY(r.top());
     return r;
 }
 
 QRect KAreaEditor::BottomEdge(QRect r, const QPoint& point, int minimum)
 {
-    const int limit = m_content.height() + m_border - 1;
-    const int y2 = std::min(std::max(point.y() - 1, r.top() + minimum - 1), limit);
-    r.setBottom(y2);
-    lastPosition.setY(y2);
+    r.setBottom(HighEdge(point.y(), r.top(), m_content.height() + m_border - 1, minimum));
+    lastPosition.setY(r.bottom());
     return r;
 }
 
