@@ -6,13 +6,17 @@
 #include "singleapplication.h"
 #include "socketpair.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMap>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +31,26 @@ QString Executable()
     return qEnvironmentVariable("KESTROVA_BIN_DIR") + QStringLiteral("/kestrova");
 }
 
+// Every entry below root with its size and modification time, except what the log adds: the
+// running instance may append to "log.txt" at any moment.
+QStringList Snapshot(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(root).relativeFilePath(info.filePath());
+        if (name == QLatin1String("log.txt"))
+            entries << name;
+        else
+            entries << name + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ') +
+                           QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    return entries;
+}
+
 } // namespace
 
 class TestLauncherProcess : public QObject
@@ -38,10 +62,15 @@ private Q_SLOTS:
 
     void secondStartHandsOverAndExits();
     void everyStartTruncatesTheLog();
+    void handingOverWritesNothing();
     void crashedFirstInstanceDoesNotLockOut();
+    void simultaneousStartsLeaveOneRunning();
 
 private:
+    // Starts the program with this test's key and data root, without waiting.
+    QProcess* Launch();
     QProcess* Start();
+    void RemoveLeftovers();
     // True once the instance of our key answers a connection with its greeting.
     bool WaitUntilServing(QProcess* process, int timeout = 10000);
     QByteArray Stderr(QProcess* process);
@@ -72,6 +101,11 @@ void TestLauncherProcess::cleanup()
     }
     m_processes.clear();
     m_stderr.clear();
+    RemoveLeftovers();
+}
+
+void TestLauncherProcess::RemoveLeftovers()
+{
     // Killed instances leave their segment and socket file behind; take them away.
     QSharedMemory orphan(m_serverName);
     if (orphan.attach())
@@ -79,7 +113,7 @@ void TestLauncherProcess::cleanup()
     QLocalServer::removeServer(m_serverName);
 }
 
-QProcess* TestLauncherProcess::Start()
+QProcess* TestLauncherProcess::Launch()
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -95,7 +129,13 @@ QProcess* TestLauncherProcess::Start()
             [this, raw] { m_stderr[raw] += raw->readAllStandardError(); });
     process->start();
     m_processes.push_back(std::move(process));
-    return raw->waitForStarted(5000) ? raw : nullptr;
+    return raw;
+}
+
+QProcess* TestLauncherProcess::Start()
+{
+    QProcess* process = Launch();
+    return process->waitForStarted(5000) ? process : nullptr;
 }
 
 bool TestLauncherProcess::WaitUntilServing(QProcess* process, int timeout)
@@ -160,18 +200,38 @@ void TestLauncherProcess::everyStartTruncatesTheLog()
     QVERIFY(WaitUntilServing(first));
     QVERIFY(QFile::exists(log));
     QCOMPARE(QFileInfo(log).size(), 0);
+}
 
-    // The handing-over start truncates too: it opens the log before it knows.
+void TestLauncherProcess::handingOverWritesNothing()
+{
+    QProcess* first = Start();
+    QVERIFY(first);
+    QVERIFY(WaitUntilServing(first));
+    QTest::qWait(300); // let the first instance settle its own files
+
+    // What the running instance owns: a settings file it has not written yet, and a log
+    // with content. The handing-over start must neither create, rewrite nor truncate any.
+    const QDir root(m_appDir->path());
+    QFile::remove(root.filePath(QStringLiteral("config.ini")));
+    QFile::remove(root.filePath(QStringLiteral("config.xml")));
+    const QString log = root.filePath(QStringLiteral("log.txt"));
     {
-        QFile again(log);
-        QVERIFY(again.open(QIODevice::Append));
-        again.write("written meanwhile\n");
+        QFile written(log);
+        QVERIFY(written.open(QIODevice::Append));
+        written.write("written by the running instance\n");
     }
+    const QStringList before = Snapshot(root.path());
+
     QProcess* second = Start();
     QVERIFY(second);
     QVERIFY(second->waitForFinished(5000));
     QCOMPARE(second->exitCode(), 0);
-    QCOMPARE(QFileInfo(log).size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Stderr(first).contains(kRunningLine), 5000);
+
+    QCOMPARE(Snapshot(root.path()), before);
+    QFile kept(log);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll().startsWith("written by the running instance\n"));
 }
 
 void TestLauncherProcess::crashedFirstInstanceDoesNotLockOut()
@@ -199,6 +259,51 @@ void TestLauncherProcess::crashedFirstInstanceDoesNotLockOut()
     QVERIFY(third->waitForFinished(5000));
     QCOMPARE(third->exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(Stderr(next).contains(kRunningLine), 5000);
+}
+
+void TestLauncherProcess::simultaneousStartsLeaveOneRunning()
+{
+    // Many starts at one moment on a busy machine: the one that holds the lock may answer late,
+    // but no other start may take that for "nobody runs" and open a window of its own.
+    const int copies = 20;
+    const int rounds = 3;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<QProcess*> started;
+        for (int i = 0; i < copies; ++i)
+            started.push_back(Launch());
+        for (QProcess* process : started)
+            QVERIFY(process->waitForStarted(10000));
+
+        // All but one leave; give them longer than their patience.
+        QElapsedTimer timer;
+        timer.start();
+        const auto running = [&started] {
+            return int(std::count_if(started.begin(), started.end(), [](QProcess* p) {
+                return p->state() != QProcess::NotRunning;
+            }));
+        };
+        while (running() > 1 && timer.elapsed() < 60000)
+            QTest::qWait(100);
+        QTest::qWait(1000); // one that wrongly started a window would still be running now
+        QMap<int, int> exitCodes;
+        for (QProcess* process : started) {
+            if (process->state() == QProcess::NotRunning) {
+                QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+                ++exitCodes[process->exitCode()];
+            }
+        }
+        qInfo("round %d: %d running after %lld ms; exit codes %s", round, running(),
+              timer.elapsed(), qPrintable(QDebug::toString(exitCodes)));
+        QCOMPARE(running(), 1);
+        QProcess* survivor = *std::find_if(started.begin(), started.end(), [](QProcess* p) {
+            return p->state() != QProcess::NotRunning;
+        });
+        QVERIFY(WaitUntilServing(survivor));
+
+        survivor->kill();
+        QVERIFY(survivor->waitForFinished(5000));
+        RemoveLeftovers();
+    }
 }
 
 KESTROVA_TEST_MAIN(TestLauncherProcess)
