@@ -13,7 +13,6 @@
 
 class QSettings;
 class QWidget;
-class QXmlStreamReader;
 
 namespace Ky {
 
@@ -104,8 +103,6 @@ protected:
 private:
     void LoadConfig();
     void SaveConfig();
-    void ReadOption(QXmlStreamReader& reader);
-    void ReadLangElement(QXmlStreamReader& reader);
 
     QWidget* m_workbench = nullptr;
     QSettings* m_md5Store = nullptr;

@@ -2,6 +2,7 @@
 
 #include "kcontrollernode.h"
 #include "klang.h"
+#include "klogging.h"
 #include "knode.h"
 #include "kosprocess.h"
 #include "kprompt.h"
@@ -64,6 +65,71 @@ QString ControllerPath(const QString& devicePath)
 bool BoolSetting(const char* key)
 {
     return KAppConfig::s_setting && KAppConfig::s_setting->value(QLatin1String(key)).toBool();
+}
+
+// What one "config.xml" holds.
+struct ConfigFile
+{
+    bool hasLanguage = false; // a Language element was read
+    QString defaultLanguage;  // its "Default", empty when absent
+    QList<KLang> languages;   // complete LangItems, in file order
+    QMap<QString, QString> options;
+};
+
+void ReadOption(QXmlStreamReader& reader, ConfigFile& config)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (!attributes.hasAttribute(QLatin1String("Name"))) {
+        reader.skipCurrentElement();
+        return;
+    }
+    const QString name = attributes.value(QLatin1String("Name")).toString();
+    config.options.insert(name, reader.readElementText(QXmlStreamReader::SkipChildElements));
+}
+
+void ReadLangElement(QXmlStreamReader& reader, ConfigFile& config)
+{
+    config.hasLanguage = true;
+    config.defaultLanguage = reader.attributes().value(QLatin1String("Default")).toString();
+    while (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("LangItem")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes a = reader.attributes();
+        if (a.hasAttribute(QLatin1String("Name")) && a.hasAttribute(QLatin1String("File")) &&
+            a.hasAttribute(QLatin1String("NSISLanguage"))) {
+            config.languages.append({a.value(QLatin1String("Name")).toString(),
+                                     a.value(QLatin1String("File")).toString(),
+                                     a.value(QLatin1String("NSISLanguage")).toString()});
+        }
+        reader.skipCurrentElement();
+    }
+}
+
+// False when the file cannot be opened. What was read before a syntax error is kept.
+bool ReadConfigFile(const QString& path, ConfigFile& config)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !reader.hasError()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Application"))
+            continue;
+        if (reader.name() == QLatin1String("Option"))
+            ReadOption(reader, config);
+        else if (reader.name() == QLatin1String("Language"))
+            ReadLangElement(reader, config);
+        else
+            reader.skipCurrentElement();
+    }
+    if (reader.hasError())
+        qCWarning(lcCore, "Cannot read %s: %s (line %lld)", qPrintable(path),
+                  qPrintable(reader.errorString()), reader.lineNumber());
+    return true;
 }
 
 } // namespace
@@ -432,61 +498,35 @@ void KAppConfig::OptionInit()
 
 void KAppConfig::LoadConfig()
 {
-    // The data root's copy, else the default shipped beside the executable.
-    QString path = AppDir() + QStringLiteral("config.xml");
-    if (!QFileInfo::exists(path))
-        path = BinDir() + QStringLiteral("config.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // The language list comes from the file shipped beside the executable, so that languages a
+    // later package adds appear; the user's copy in the data root contributes only the choices:
+    // the default language and the options (over the shipped ones). Without a shipped file the
+    // user's copy is all there is.
+    const QString userPath = AppDir() + QStringLiteral("config.xml");
+    const bool separate =
+        QFileInfo(AppDir()).canonicalFilePath() != QFileInfo(BinDir()).canonicalFilePath();
+    ConfigFile shipped;
+    ConfigFile user;
+    const bool haveShipped =
+        separate && ReadConfigFile(BinDir() + QStringLiteral("config.xml"), shipped);
+    const bool haveUser = ReadConfigFile(userPath, user);
+    if (!haveShipped && !haveUser)
         return;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd() && !reader.hasError()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("Application"))
-            continue;
-        if (reader.name() == QLatin1String("Option"))
-            ReadOption(reader);
-        else if (reader.name() == QLatin1String("Language"))
-            ReadLangElement(reader);
-        else
-            reader.skipCurrentElement();
-    }
-}
 
-void KAppConfig::ReadOption(QXmlStreamReader& reader)
-{
-    const QXmlStreamAttributes attributes = reader.attributes();
-    if (!attributes.hasAttribute(QLatin1String("Name"))) {
-        reader.skipCurrentElement();
-        return;
-    }
-    const QString name = attributes.value(QLatin1String("Name")).toString();
-    m_options.insert(name, reader.readElementText(QXmlStreamReader::SkipChildElements));
-}
+    m_options = shipped.options;
+    for (auto it = user.options.constBegin(); it != user.options.constEnd(); ++it)
+        m_options.insert(it.key(), it.value());
 
-void KAppConfig::ReadLangElement(QXmlStreamReader& reader)
-{
-    const QString wanted = reader.attributes().value(QLatin1String("Default")).toString();
+    const ConfigFile& list = shipped.hasLanguage ? shipped : user;
     QList<KLang>* languages = KTranslation::instance()->languages();
-    while (reader.readNextStartElement()) {
-        if (reader.name() != QLatin1String("LangItem")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        const QXmlStreamAttributes a = reader.attributes();
-        if (a.hasAttribute(QLatin1String("Name")) && a.hasAttribute(QLatin1String("File")) &&
-            a.hasAttribute(QLatin1String("NSISLanguage"))) {
-            const KLang lang{a.value(QLatin1String("Name")).toString(),
-                             a.value(QLatin1String("File")).toString(),
-                             a.value(QLatin1String("NSISLanguage")).toString()};
-            // Translation files are read-only payload beside the executable.
-            if (QFileInfo::exists(BinDir() + lang.file))
-                languages->append(lang);
-        }
-        reader.skipCurrentElement();
+    for (const KLang& lang : list.languages) {
+        // Translation files are read-only payload beside the executable.
+        if (QFileInfo::exists(BinDir() + lang.file))
+            languages->append(lang);
     }
-    KTranslation::instance()->set_language(wanted);
+    if (shipped.hasLanguage || user.hasLanguage)
+        KTranslation::instance()->set_language(user.hasLanguage ? user.defaultLanguage
+                                                                : shipped.defaultLanguage);
 }
 
 void KAppConfig::SaveConfig()

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void constructionCreatesDirectoriesAndDefaults();
     void resetSetting();
     void configXmlLoadAndSave();
+    void shippedLanguagesWithTheUsersChoices();
     void firstStartTakesTheInstallerLanguage();
     void prompts();
     void lastPaths();
@@ -201,6 +202,56 @@ void TestKAppConfig::configXmlLoadAndSave()
     QVERIFY(xml.indexOf(QStringLiteral("Alpha")) < xml.indexOf(QStringLiteral("Beta")));
     QVERIFY(xml.contains(QStringLiteral("two &amp; more")));
     QVERIFY(!xml.contains(QStringLiteral("Hidden")));
+}
+
+void TestKAppConfig::shippedLanguagesWithTheUsersChoices()
+{
+    Roots roots;
+    for (const char* file : {"en", "zh", "fr"})
+        WriteFile(roots.bin() + QStringLiteral("translations/%1.qm").arg(QLatin1String(file)),
+                  QByteArray());
+    // A later package ships a new language and a new option ...
+    WriteFile(roots.bin() + QStringLiteral("config.xml"), R"(<Application>
+    <Language Default="English">
+        <LangItem Name="English" File="translations/en.qm" NSISLanguage="1033"/>
+        <LangItem Name="Chinese" File="translations/zh.qm" NSISLanguage="2052"/>
+        <LangItem Name="French" File="translations/fr.qm" NSISLanguage="1036"/>
+    </Language>
+    <Option Name="Alpha">shipped</Option>
+    <Option Name="Gamma">new</Option>
+</Application>)");
+    // ... over the user's copy, written by the earlier version at its last exit.
+    WriteFile(roots.app() + QStringLiteral("config.xml"), R"(<Application>
+    <Language Default="Chinese">
+        <LangItem Name="English" File="translations/en.qm" NSISLanguage="1033"/>
+        <LangItem Name="Chinese" File="translations/zh.qm" NSISLanguage="2052"/>
+    </Language>
+    <Option Name="Alpha">mine</Option>
+</Application>)");
+    KAppConfig* config = KAppConfig::instance();
+    QStringList names;
+    for (const KLang& lang : *KTranslation::instance()->languages())
+        names.append(lang.name);
+    QCOMPARE(names, QStringList({QStringLiteral("English"), QStringLiteral("Chinese"),
+                                 QStringLiteral("French")}));
+    QCOMPARE(KTranslation::instance()->language(), QStringLiteral("Chinese"));
+    QCOMPARE(config->Options().value(QStringLiteral("Alpha")), QStringLiteral("mine"));
+    QCOMPARE(config->Options().value(QStringLiteral("Gamma")), QStringLiteral("new"));
+    KAppConfig::Destroy();
+    KTranslation::Destroy();
+
+    // The next start still finds every language, and the choice the user made.
+    KAppConfig::instance();
+    QCOMPARE(KTranslation::instance()->languages()->size(), 3);
+    QCOMPARE(KTranslation::instance()->language(), QStringLiteral("Chinese"));
+    KAppConfig::Destroy();
+    KTranslation::Destroy();
+
+    // A user's copy without a language choice takes the shipped default.
+    WriteFile(roots.app() + QStringLiteral("config.xml"), "<Application/>");
+    KAppConfig::instance();
+    QCOMPARE(KTranslation::instance()->languages()->size(), 3);
+    QCOMPARE(KTranslation::instance()->language(), QStringLiteral("English"));
 }
 
 void TestKAppConfig::firstStartTakesTheInstallerLanguage()
