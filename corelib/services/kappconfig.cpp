@@ -194,7 +194,10 @@ QString KAppConfig::AppDir()
     const QString bin = BinDir();
     if (IsWritableDir(bin))
         return bin;
-    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Not AppDataLocation: that follows the application name, and the program and the
+    // command-line tool must share one data root.
+    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/kestrova"));
 }
 
 QString KAppConfig::FactoryDir()
@@ -314,7 +317,8 @@ QString KAppConfig::GetFileLastChosePath(const QString& key) const
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, kLastChosePathOrganisation,
                     QString());
     const QString path = store.value(QStringLiteral("LASTCHOSEPATH/") + key).toString();
-    return path.size() > 2 ? path : QStringLiteral("D:/");
+    // Nothing worth keeping yet: start in the home directory.
+    return path.size() > 2 ? path : QDir::homePath() + QLatin1Char('/');
 }
 
 void KAppConfig::SetFileLastChosePath(const QString& key, const QString& path)

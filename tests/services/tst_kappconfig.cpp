@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void resetSetting();
     void configXmlLoadAndSave();
     void shippedLanguagesWithTheUsersChoices();
+    void dataRootIsSharedByProgramAndTool();
     void firstStartTakesTheInstallerLanguage();
     void prompts();
     void lastPaths();
@@ -254,6 +256,29 @@ void TestKAppConfig::shippedLanguagesWithTheUsersChoices()
     QCOMPARE(KTranslation::instance()->language(), QStringLiteral("English"));
 }
 
+void TestKAppConfig::dataRootIsSharedByProgramAndTool()
+{
+    QTemporaryDir dir;
+    const QByteArray savedApp = qgetenv("KESTROVA_APPDIR");
+    const QByteArray savedBin = qgetenv("KESTROVA_BIN_DIR");
+    const QString savedName = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::setApplicationName(savedName);
+        qputenv("KESTROVA_BIN_DIR", savedBin);
+        qputenv("KESTROVA_APPDIR", savedApp);
+    });
+    // No override and no writable payload directory: the per-user location.
+    qunsetenv("KESTROVA_APPDIR");
+    qputenv("KESTROVA_BIN_DIR", dir.filePath(QStringLiteral("missing")).toLocal8Bit());
+    const QString expected =
+        QDir(qEnvironmentVariable("XDG_DATA_HOME")).absoluteFilePath(QStringLiteral("kestrova")) +
+        QLatin1Char('/');
+    for (const char* name : {"kestrova", "kestrova-cli"}) {
+        QCoreApplication::setApplicationName(QLatin1String(name));
+        QCOMPARE(KAppConfig::AppDir(), expected);
+    }
+}
+
 void TestKAppConfig::firstStartTakesTheInstallerLanguage()
 {
     Roots roots;
@@ -314,9 +339,11 @@ void TestKAppConfig::lastPaths()
     config->SetLastImageFilePath(QStringLiteral("/img/x.png"));
     QCOMPARE(config->GetLastImageFilePath(), QStringLiteral("/img/x.png"));
 
-    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("never")), QStringLiteral("D:/"));
+    // Nothing stored, or nothing worth keeping: the home directory.
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("never")), home);
     config->SetFileLastChosePath(QStringLiteral("short"), QStringLiteral("C:"));
-    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("short")), QStringLiteral("D:/"));
+    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("short")), home);
     config->SetFileLastChosePath(QStringLiteral("image"), QStringLiteral("/home/op/pics"));
     QCOMPARE(config->GetFileLastChosePath(QStringLiteral("image")),
              QStringLiteral("/home/op/pics"));
