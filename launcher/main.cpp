@@ -2,11 +2,10 @@
 #include "klog.h"
 #include "kplaceholderwindow.h"
 #include "kprompt.h"
+#include "launcherlogging.h"
 #include "singleapplication.h"
 
 #include <QApplication>
-
-#include <cstdio>
 
 namespace {
 
@@ -25,6 +24,8 @@ QString InstanceKey()
 
 int main(int argc, char* argv[])
 {
+    // First of all, so that messages of the start-up reach "log.txt" once it opens.
+    Ky::InstallLogHandler();
     auto* app = new QApplication(argc, argv);
     // 8-bit text is UTF-8 throughout, so there is no codec to install.
 
@@ -53,8 +54,7 @@ int main(int argc, char* argv[])
                                         "%1 is already running but does not answer. Close it "
                                         "or wait until it responds, then start it again.")
                 .arg(QStringLiteral("Kestrova"));
-        if (Ky::Prompt::IsInteractive()) // otherwise the prompt itself reports on stderr
-            std::fprintf(stderr, "kestrova: %s\n", qPrintable(text));
+        qCCritical(lcLauncher).noquote() << text;
         Ky::Prompt::Warning(nullptr,
                             QCoreApplication::translate("Ky::SingleApplication", "Warning"), text);
         delete guard;

@@ -1,5 +1,6 @@
 #include "singleapplication.h"
 
+#include "launcherlogging.h"
 #include "localmessage.h"
 #include "threadedlocalserver.h"
 
@@ -150,8 +151,8 @@ void SingleApplicationPrivate::ClaimLock()
         if (segment->error() == QSharedMemory::AlreadyExists)
             running = true;
         else
-            qWarning("QSharedMemory::create: %s (Used key is '%s')",
-                     qPrintable(segment->errorString()), qPrintable(serverName));
+            qCWarning(lcLauncher, "QSharedMemory::create: %s (Used key is '%s')",
+                      qPrintable(segment->errorString()), qPrintable(serverName));
         delete segment;
         return;
     }
@@ -161,8 +162,8 @@ void SingleApplicationPrivate::ClaimLock()
     auto* server = new ThreadedLocalServer(applicationKey, app);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName)) {
-        qWarning("QLocalServer::listen: %s (Used key is '%s')", qPrintable(server->errorString()),
-                 qPrintable(serverName));
+        qCWarning(lcLauncher, "QLocalServer::listen: %s (Used key is '%s')",
+                  qPrintable(server->errorString()), qPrintable(serverName));
         delete server;
         server = nullptr;
     }

@@ -9,7 +9,6 @@
 #include "ktranslation.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -446,8 +445,8 @@ QSize KAppConfig::GetScreenSize()
     int line = 0;
     int column = 0;
     if (!document.setContent(&file, &message, &line, &column)) {
-        qDebug("read [%s],xml error[%s], line[%d] code[%d].", qPrintable(path), qPrintable(message),
-               line, column);
+        qCDebug(lcCore, "read [%s],xml error[%s], line[%d] code[%d].", qPrintable(path),
+                qPrintable(message), line, column);
         return size;
     }
     const QDomElement root = document.documentElement();
@@ -490,10 +489,10 @@ void KAppConfig::OptionInit()
         return;
     const QSettings installer(InstallerLanguageFile(), QSettings::IniFormat);
     const QString code = installer.value(QStringLiteral("Install/Language")).toString();
-    qDebug() << "NSIS_language:" << code;
+    qCDebug(lcCore) << "NSIS_language:" << code;
     for (const KLang& lang : std::as_const(*KTranslation::instance()->languages())) {
-        qDebug() << "NSIS_language:" << lang.nsisLanguage << "lang_file:" << lang.file
-                 << "lang_name:" << lang.name;
+        qCDebug(lcCore) << "NSIS_language:" << lang.nsisLanguage << "lang_file:" << lang.file
+                        << "lang_name:" << lang.name;
         if (lang.nsisLanguage == code)
             s_setting->setValue(QStringLiteral("lang"), lang.name);
     }

@@ -13,6 +13,7 @@
 #include <QLocalSocket>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 
@@ -29,6 +30,13 @@ const QByteArray kRunningLine = "prompt: Warning: Kestrova is running!";
 QString Executable()
 {
     return qEnvironmentVariable("KESTROVA_BIN_DIR") + QStringLiteral("/kestrova");
+}
+
+void WriteBrokenConfig(const QString& path)
+{
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<Application><Language Default=\"English\">");
 }
 
 // Every entry below root with its size and modification time, except what the log adds: the
@@ -63,6 +71,7 @@ private Q_SLOTS:
     void secondStartHandsOverAndExits();
     void everyStartTruncatesTheLog();
     void handingOverWritesNothing();
+    void logHoldsTheRunsWarnings();
     void crashedFirstInstanceDoesNotLockOut();
     void simultaneousStartsLeaveOneRunning();
 
@@ -199,26 +208,34 @@ void TestLauncherProcess::everyStartTruncatesTheLog()
     QVERIFY(first);
     QVERIFY(WaitUntilServing(first));
     QVERIFY(QFile::exists(log));
-    QCOMPARE(QFileInfo(log).size(), 0);
+    // The run writes its own messages from the start; what the last one left is gone.
+    QFile fresh(log);
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QVERIFY(!fresh.readAll().contains("left over from the previous run"));
 }
 
 void TestLauncherProcess::handingOverWritesNothing()
 {
+    // A damaged config.xml makes the running instance log a warning, so its log has content
+    // that a truncation would lose.
+    const QDir root(m_appDir->path());
+    WriteBrokenConfig(root.filePath(QStringLiteral("config.xml")));
     QProcess* first = Start();
     QVERIFY(first);
     QVERIFY(WaitUntilServing(first));
+    const QString log = root.filePath(QStringLiteral("log.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 5000);
     QTest::qWait(300); // let the first instance settle its own files
 
-    // What the running instance owns: a settings file it has not written yet, and a log
-    // with content. The handing-over start must neither create, rewrite nor truncate any.
-    const QDir root(m_appDir->path());
+    // What the running instance owns: settings files it has not written yet, and its log.
+    // The handing-over start must neither create, rewrite nor truncate any of them.
     QFile::remove(root.filePath(QStringLiteral("config.ini")));
     QFile::remove(root.filePath(QStringLiteral("config.xml")));
-    const QString log = root.filePath(QStringLiteral("log.txt"));
+    QByteArray logged;
     {
-        QFile written(log);
-        QVERIFY(written.open(QIODevice::Append));
-        written.write("written by the running instance\n");
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        logged = file.readAll();
     }
     const QStringList before = Snapshot(root.path());
 
@@ -231,7 +248,31 @@ void TestLauncherProcess::handingOverWritesNothing()
     QCOMPARE(Snapshot(root.path()), before);
     QFile kept(log);
     QVERIFY(kept.open(QIODevice::ReadOnly));
-    QVERIFY(kept.readAll().startsWith("written by the running instance\n"));
+    QVERIFY(kept.readAll().startsWith(logged));
+}
+
+void TestLauncherProcess::logHoldsTheRunsWarnings()
+{
+    // A damaged config.xml is worth a warning; it must land in this run's log with its time,
+    // level and category.
+    WriteBrokenConfig(m_appDir->filePath(QStringLiteral("config.xml")));
+    QProcess* first = Start();
+    QVERIFY(first);
+    QVERIFY(WaitUntilServing(first));
+    const QString log = m_appDir->filePath(QStringLiteral("log.txt"));
+    const QRegularExpression line(
+        QStringLiteral(R"((^|\n)\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} warning kestrova\.core: )"
+                       R"(Cannot read \S*config\.xml: [^\n]+\n)"));
+    QString text;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(log);
+            text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            return line.match(text).hasMatch();
+        }(),
+        5000);
+    // Still on standard error as before.
+    QVERIFY2(Stderr(first).contains("Cannot read"), Stderr(first).constData());
 }
 
 void TestLauncherProcess::crashedFirstInstanceDoesNotLockOut()
