@@ -6,6 +6,10 @@
 #include "singleapplication.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -20,13 +24,53 @@ QString InstanceKey()
     return overridden.isEmpty() ? QStringLiteral("Kestrova") : overridden;
 }
 
+// Only asks for text: needs no display, so it answers on a machine without one.
+bool AsksForTextOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
+            arg == "--version" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
+// --help and --version print and end the process with 0; an unknown option ends it with 2.
+// Neither starts a window nor reaches a running instance. The toolkit's own options (such as
+// -platform) are taken by the application object before this sees the command line.
+void ParseCommandLine()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Kestrova: projects, preview and maintenance for LED display signs."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(parser.errorText()),
+                     qPrintable(QCoreApplication::translate("main", "Try '%1 --help'.")
+                                    .arg(QCoreApplication::applicationName())));
+        std::exit(2);
+    }
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     // First of all, so that messages of the start-up reach "log.txt" once it opens.
     Ky::InstallLogHandler();
+    QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
+    QCoreApplication::setApplicationVersion(Ky::KAppConfig::Version());
+    if (AsksForTextOnly(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* app = new QApplication(argc, argv);
+    ParseCommandLine();
     // 8-bit text is UTF-8 throughout, so there is no codec to install.
 
     // addLibraryPath() prepends; these go after the toolkit's own entries, in this order.

@@ -74,10 +74,12 @@ private Q_SLOTS:
     void logHoldsTheRunsWarnings();
     void crashedFirstInstanceDoesNotLockOut();
     void simultaneousStartsLeaveOneRunning();
+    void commandLineOptions_data();
+    void commandLineOptions();
 
 private:
     // Starts the program with this test's key and data root, without waiting.
-    QProcess* Launch();
+    QProcess* Launch(const QStringList& arguments = {});
     QProcess* Start();
     void RemoveLeftovers();
     // True once the instance of our key answers a connection with its greeting.
@@ -122,7 +124,7 @@ void TestLauncherProcess::RemoveLeftovers()
     QLocalServer::removeServer(m_serverName);
 }
 
-QProcess* TestLauncherProcess::Launch()
+QProcess* TestLauncherProcess::Launch(const QStringList& arguments)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -133,6 +135,7 @@ QProcess* TestLauncherProcess::Launch()
     env.insert(QStringLiteral("KESTROVA_NET"), QStringLiteral("loopback"));
     process->setProcessEnvironment(env);
     process->setProgram(Executable());
+    process->setArguments(arguments);
     QProcess* raw = process.get();
     connect(raw, &QProcess::readyReadStandardError, this,
             [this, raw] { m_stderr[raw] += raw->readAllStandardError(); });
@@ -345,6 +348,60 @@ void TestLauncherProcess::simultaneousStartsLeaveOneRunning()
         QVERIFY(survivor->waitForFinished(5000));
         RemoveLeftovers();
     }
+}
+
+void TestLauncherProcess::commandLineOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a pattern for standard output
+    QTest::addColumn<QString>("err"); // a pattern for standard error
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                            << R"(Usage: \S*kestrova \[options\][\s\S]*--version)"
+                            << "";
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << "Usage:"
+                        << "";
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << R"(^kestrova 3\.1\.4\.0\n$)"
+                               << "";
+    QTest::newRow("toolkit option first")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                       QStringLiteral("--version")}
+        << 0 << "^kestrova 3"
+        << "";
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << "^$"
+                                    << R"(Unknown option 'bogus'[\s\S]*kestrova --help)";
+    QTest::newRow("unknown beside --help")
+        << QStringList{QStringLiteral("--help"), QStringLiteral("--nope")} << 2 << "^$"
+        << "Unknown option 'nope'";
+}
+
+void TestLauncherProcess::commandLineOptions()
+{
+    // They answer at once, with a running instance of the same key beside them: no window
+    // of their own, no hand-over, nothing written to the data root.
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess* first = Start();
+    QVERIFY(first);
+    QVERIFY(WaitUntilServing(first));
+    QTest::qWait(300);
+    const QStringList before = Snapshot(m_appDir->path());
+
+    QProcess* asked = Launch(arguments);
+    QVERIFY(asked->waitForFinished(5000));
+    QCOMPARE(asked->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(asked->exitCode(), exitCode);
+    const QString stdoutText = QString::fromUtf8(asked->readAllStandardOutput());
+    const QString stderrText = QString::fromUtf8(Stderr(asked));
+    QVERIFY2(QRegularExpression(out).match(stdoutText).hasMatch(), qPrintable(stdoutText));
+    QVERIFY2(QRegularExpression(err).match(stderrText).hasMatch(), qPrintable(stderrText));
+
+    QTest::qWait(300);
+    QVERIFY2(!Stderr(first).contains(kRunningLine), "the option reached the running instance");
+    QCOMPARE(Snapshot(m_appDir->path()), before);
 }
 
 KESTROVA_TEST_MAIN(TestLauncherProcess)
