@@ -7,59 +7,24 @@
 #include "kosprocess.h"
 #include "kprompt.h"
 #include "ktranslation.h"
+#include "kvlcinstance.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <vlc/vlc.h>
 
 namespace Ky {
 
 KAppConfig* KAppConfig::instance_ = nullptr;
 QSettings* KAppConfig::s_setting = nullptr;
-void* KAppConfig::_vlcinstance = nullptr;
 
 namespace {
 
 const QString kLastChosePathOrganisation = QStringLiteral("FileLastChosePath.ini");
-
-QString WithSlash(const QString& dir)
-{
-    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-}
-
-QString EnsureDir(const QString& dir)
-{
-    QDir().mkpath(dir);
-    return WithSlash(QDir::cleanPath(QDir(dir).absolutePath()));
-}
-
-bool IsWritableDir(const QString& dir)
-{
-    const QFileInfo info(dir);
-    return info.isDir() && info.isWritable();
-}
-
-// Files the controller keeps for itself live below its root; on a desktop machine there is
-// none unless the controller emulator configures one.
-QString ControllerPath(const QString& devicePath)
-{
-    const QString root = qEnvironmentVariable("KESTROVA_CONTROLLER_ROOT");
-    if (root.isEmpty())
-        return devicePath;
-    QString relative = devicePath;
-    relative.remove(QRegularExpression(QStringLiteral("^/root/(Box/)?")));
-    return WithSlash(root) + relative;
-}
 
 bool BoolSetting(const char* key)
 {
@@ -149,10 +114,7 @@ KAppConfig::~KAppConfig()
 {
     delete m_md5Store;
     m_md5Store = nullptr;
-    if (_vlcinstance) {
-        libvlc_release(static_cast<libvlc_instance_t*>(_vlcinstance));
-        _vlcinstance = nullptr;
-    }
+    KVlcInstance::Release();
     SaveConfig();
     s_setting->sync();
     delete s_setting;
@@ -170,62 +132,6 @@ void KAppConfig::Destroy()
 {
     delete instance_;
     instance_ = nullptr;
-}
-
-QString KAppConfig::BinDir()
-{
-    const QString overridden = qEnvironmentVariable("KESTROVA_BIN_DIR");
-    if (!overridden.isEmpty())
-        return WithSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
-    if (QCoreApplication::instance())
-        return WithSlash(QCoreApplication::applicationDirPath());
-    // No application object yet: fall back to the running executable.
-    return WithSlash(QFileInfo(QStringLiteral("/proc/self/exe"))
-                         .canonicalFilePath()
-                         .section(QLatin1Char('/'), 0, -2));
-}
-
-QString KAppConfig::AppDir()
-{
-    const QString fromEnv = qEnvironmentVariable("KESTROVA_APPDIR");
-    if (!fromEnv.isEmpty())
-        return EnsureDir(fromEnv);
-    const QString bin = BinDir();
-    if (IsWritableDir(bin))
-        return bin;
-    // Not AppDataLocation: that follows the application name, and the program and the
-    // command-line tool must share one data root.
-    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                     QStringLiteral("/kestrova"));
-}
-
-QString KAppConfig::FactoryDir()
-{
-    return AppDir() + QStringLiteral("factory/");
-}
-
-QString KAppConfig::WorkDir()
-{
-    return AppDir() + QStringLiteral("work/");
-}
-
-QString KAppConfig::SettingDir()
-{
-    return AppDir() + QStringLiteral("setting/");
-}
-
-QString KAppConfig::PluginConfig() const
-{
-    return AppDir() + QStringLiteral("PluginConfig.xml");
-}
-
-void KAppConfig::MkdirWorkPath(const QString& name)
-{
-    const QString output = AppDir() + QStringLiteral("outputpath/");
-    if (QFileInfo::exists(output + name))
-        return;
-    QDir().mkpath(output);
-    QDir(output).mkdir(name);
 }
 
 void KAppConfig::InitSetting()
@@ -341,20 +247,6 @@ void KAppConfig::WriteVideoFileMd5ToFile(const QString& a, const QString& b, con
     m_md5Store->endGroup();
 }
 
-QString KAppConfig::GetUniqueName(const QString& dir, const QString& name, int first)
-{
-    const QString base = WithSlash(dir);
-    if (!QFileInfo::exists(base + name))
-        return base + name;
-    const QString stem = name.section(QLatin1Char('.'), 0, 0);
-    const QString suffix = name.section(QLatin1Char('.'), -1);
-    for (int i = first;; ++i) {
-        const QString candidate = base + stem + QString::number(i) + QLatin1Char('.') + suffix;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 QString KAppConfig::GetNodeIdentifier(KNode* parent, const QString& base) const
 {
     if (parent && parent->Type() == QLatin1String("KY_Frame_Plugin")) {
@@ -419,75 +311,16 @@ int KAppConfig::Get16MultipleWidth(int width)
     return width >= 0 ? (width + 15) / 16 * 16 : -(-width / 16 * 16);
 }
 
-void* KAppConfig::GetVLCInstance()
-{
-    if (!_vlcinstance) {
-        const char* const args[] = {"-I", "dummy", "--no-video-title-show"};
-        _vlcinstance = libvlc_new(int(sizeof args / sizeof args[0]), args);
-    }
-    return _vlcinstance;
-}
-
 void KAppConfig::KillMencoderFfmpag()
 {
     KOsProcess::KillByName(QStringLiteral("kymcoder"));
-}
-
-QSize KAppConfig::GetScreenSize()
-{
-    QSize size(640, 480);
-    const QString path = ControllerPath(QStringLiteral("/root/Box/config/dev_info.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return size;
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &message, &line, &column)) {
-        qCDebug(lcCore, "read [%s],xml error[%s], line[%d] code[%d].", qPrintable(path),
-                qPrintable(message), line, column);
-        return size;
-    }
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("device"))
-        return size;
-    for (QDomElement child = root.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("ScreenWidth"))
-            size.setWidth(int(child.attribute(QStringLiteral("Value")).toUInt()));
-        else if (child.tagName() == QLatin1String("ScreenHeight"))
-            size.setHeight(int(child.attribute(QStringLiteral("Value")).toUInt()));
-    }
-    return size;
-}
-
-bool KAppConfig::UsbDirHasVideoFile()
-{
-    static const QStringList kVideoSuffixes = {
-        QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"),
-        QStringLiteral("flv"), QStringLiteral("3gp"), QStringLiteral("dat"),
-        QStringLiteral("ts"),  QStringLiteral("mpg"), QStringLiteral("f4v")};
-    const QDir dir(ControllerPath(QStringLiteral("/root/usb_dev/")));
-    const QFileInfoList files = dir.entryInfoList(QDir::Files);
-    for (const QFileInfo& file : files) {
-        if (kVideoSuffixes.contains(file.suffix().toLower()))
-            return true;
-    }
-    return false;
-}
-
-QString KAppConfig::InstallerLanguageFile()
-{
-    // The package installs it beside the executable: [Install] Language=<code>.
-    return BinDir() + QStringLiteral("installer.ini");
 }
 
 void KAppConfig::OptionInit()
 {
     if (s_setting->value(QStringLiteral("FirstTime")).toString() != QLatin1String("True"))
         return;
-    const QSettings installer(InstallerLanguageFile(), QSettings::IniFormat);
+    const QSettings installer(KAppPaths::InstallerLanguageFile(), QSettings::IniFormat);
     const QString code = installer.value(QStringLiteral("Install/Language")).toString();
     qCDebug(lcCore) << "NSIS_language:" << code;
     for (const KLang& lang : std::as_const(*KTranslation::instance()->languages())) {

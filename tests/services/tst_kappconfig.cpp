@@ -125,6 +125,7 @@ void TestKAppConfig::directories()
     QCOMPARE(KAppConfig::WorkDir(), app + QStringLiteral("work/"));
     QCOMPARE(KAppConfig::SettingDir(), app + QStringLiteral("setting/"));
     QCOMPARE(KAppConfig::instance()->PluginConfig(), app + QStringLiteral("PluginConfig.xml"));
+    QCOMPARE(KAppPaths::OutputDir(), app + QStringLiteral("outputpath/"));
     KAppConfig::MkdirWorkPath(QStringLiteral("screen1"));
     QVERIFY(QFileInfo(app + QStringLiteral("outputpath/screen1")).isDir());
     KAppConfig::Destroy();
@@ -285,7 +286,7 @@ void TestKAppConfig::firstStartTakesTheInstallerLanguage()
     WriteFile(roots.bin() + QStringLiteral("translations/en.qm"), QByteArray());
     WriteFile(roots.bin() + QStringLiteral("translations/zh.qm"), QByteArray());
     WriteFile(roots.app() + QStringLiteral("config.xml"), kConfig);
-    WriteFile(KAppConfig::InstallerLanguageFile(), "[Install]\nLanguage=2052\n");
+    WriteFile(KAppPaths::InstallerLanguageFile(), "[Install]\nLanguage=2052\n");
     {
         QSettings ini(roots.app() + QStringLiteral("config.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("FirstTime"), QStringLiteral("True"));
@@ -299,7 +300,7 @@ void TestKAppConfig::firstStartTakesTheInstallerLanguage()
     KTranslation::Destroy();
 
     // The next start does not consult the installer again.
-    WriteFile(KAppConfig::InstallerLanguageFile(), "[Install]\nLanguage=1033\n");
+    WriteFile(KAppPaths::InstallerLanguageFile(), "[Install]\nLanguage=1033\n");
     KAppConfig::instance();
     QCOMPARE(KAppConfig::s_setting->value(QStringLiteral("lang")).toString(),
              QStringLiteral("Chinese"));
@@ -470,6 +471,9 @@ void TestKAppConfig::vlcInstanceIsShared()
     void* first = config->GetVLCInstance();
     QVERIFY(first);
     QCOMPARE(config->GetVLCInstance(), first);
+    QCOMPARE(KVlcInstance::Get(), first); // the players' way to it
+    KVlcInstance::Release();
+    QVERIFY(KVlcInstance::Get()); // a fresh one after a release
 }
 
 KESTROVA_TEST_MAIN(TestKAppConfig)

@@ -4,6 +4,7 @@
 #include "kappconfig.h"
 #include "knode.h"
 #include "kpluginmanager.h"
+#include "kstdoutcapture.h"
 #include "ktestmain.h"
 
 #include <QDir>
@@ -35,38 +36,7 @@ QStringList Names(const QList<INodePlugin*>& plugins)
     return names;
 }
 
-// Collects what the process writes to standard output while it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_saved = ::dup(STDOUT_FILENO);
-        m_file.open();
-        ::dup2(m_file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { Restore(); }
-    QString Text()
-    {
-        Restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-private:
-    void Restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
+using Ky::Test::StdoutCapture;
 
 // A fresh executable directory for one case: "<dir>/plugins" holds the libraries the case
 // puts there, KESTROVA_BIN_DIR points at it. Ends the manager and the fixtures' settings.
