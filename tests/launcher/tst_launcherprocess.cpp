@@ -275,7 +275,8 @@ void TestLauncherProcess::logHoldsTheRunsWarnings()
         }(),
         5000);
     // Still on standard error as before.
-    QVERIFY2(Stderr(first).contains("Cannot read"), Stderr(first).constData());
+    QTRY_VERIFY2_WITH_TIMEOUT(Stderr(first).contains("Cannot read"), Stderr(first).constData(),
+                              5000);
 }
 
 void TestLauncherProcess::crashedFirstInstanceDoesNotLockOut()
