@@ -143,10 +143,8 @@ int KNewCommand::Run(const QStringList& args, Streams& io)
     screen->SetDeviceModel(options.model);
     screen->set_name(file.completeBaseName());
     screen->SetFilePath(file.absoluteFilePath());
-    if (!session.model().Save(screen, file.absoluteFilePath())) {
-        return Fail(io, QStringLiteral("cannot write %1: %2")
-                            .arg(options.file, session.access().ErrorString()));
-    }
+    if (const KStatus saved = session.model().Save(screen, file.absoluteFilePath()); !saved)
+        return Fail(io, saved.error());
     return ExitOk;
 }
 

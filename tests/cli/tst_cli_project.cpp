@@ -71,6 +71,8 @@ private Q_SLOTS:
     void generateFailures_data();
     void generateFailures();
     void generateClearsForeignDirectoryOnlyWhenForced();
+    void directoryAsProjectIsOneMessage_data();
+    void directoryAsProjectIsOneMessage();
     void exportWritesAnEqualProject();
     void infoShowsUnknownKindsAndEscapes();
     void addRefusesWithoutChangingTheProject_data();
@@ -233,7 +235,7 @@ void TestCliProject::generateFailures_data()
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("missing") << QByteArray() << QByteArray("no such file");
     QTest::newRow("garbage") << QByteArray::fromHex("0102fffe2067617262616765002001")
-                             << QByteArray("cannot read the project");
+                             << QByteArray("is not a project file");
     QTest::newRow("truncated") << QByteArray(
                                       "<?xml version=\"1.0\"?><Node Type=\"KY_Screen_Plugin\""
                                       " Level=\"1\"><Attribute Name=\"W")
@@ -279,6 +281,41 @@ void TestCliProject::generateClearsForeignDirectoryOnlyWhenForced()
     QCOMPARE(r.code, 0);
     QVERIFY(!precious.exists());
     QVERIFY(Entries(out).contains("config.boo"));
+}
+
+void TestCliProject::directoryAsProjectIsOneMessage_data()
+{
+    QTest::addColumn<QStringList>("args"); // "@" is the directory given as the project
+    QTest::newRow("info") << QStringList{"info", "@"};
+    QTest::newRow("generate") << QStringList{"generate", "@", "dir-out"};
+    QTest::newRow("export") << QStringList{"export", "@", "dir-out"};
+    QTest::newRow("add") << QStringList{"add", "@", "dir-media.png"};
+    QTest::newRow("snapshot") << QStringList{"snapshot", "@", "--at", "0", "dir-out.png"};
+}
+
+void TestCliProject::directoryAsProjectIsOneMessage()
+{
+    QFETCH(QStringList, args);
+    const QString project = path(QStringLiteral("looks-like.boo"));
+    QVERIFY(QDir().mkpath(project));
+    for (QString& arg : args) {
+        if (arg == QLatin1String("@"))
+            arg = project;
+        else if (arg.startsWith(QLatin1String("dir-")))
+            arg = path(arg);
+    }
+    // Keeps the toolkit's own notice about a missing runtime directory off stderr.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const Result r = Cli(args);
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(r.code, 1);
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(
+                 QByteArray(project.toUtf8() + " is a directory, not a project file")),
+             r.err.constData());
+    QVERIFY(r.out.isEmpty());
 }
 
 void TestCliProject::exportWritesAnEqualProject()

@@ -470,7 +470,7 @@ void TestKModel::keptNodesAreNotEditedOrDroppedInto()
     const QByteArray program =
         "<Node Level=\"3\" Type=\"" + Fixture::AreaType.toUtf8() + "\">" + doc + "</Node>";
     KXmlDataAccess io;
-    KNode* area = io.ReadNode(program, nullptr);
+    KNode* area = io.ReadNode(program, nullptr).valueOr(nullptr);
     QVERIFY(area);
     m_model->AddNode(0, IndexOf(m_p1), area);
     const QModelIndex kept = IndexOf(area->children().at(0));
@@ -488,42 +488,50 @@ void TestKModel::keptNodesAreNotEditedOrDroppedInto()
 
 void TestKModel::open_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QByteArray>("content"); // empty: no file; "/": a directory
     QTest::addColumn<bool>("opens");
-    QTest::newRow("missing file") << QByteArray() << false;
-    QTest::newRow("not a project") << QByteArray("<Other/>") << false;
+    QTest::addColumn<QString>("cause"); // the error after the path
+    QTest::newRow("missing file") << QByteArray() << false << QStringLiteral(": no such file");
+    QTest::newRow("directory") << QByteArray("/") << false
+                               << QStringLiteral(" is a directory, not a project file");
+    QTest::newRow("not a project")
+        << QByteArray("<Other/>") << false << QStringLiteral(" is not a project file");
     QTest::newRow("project")
         << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"__NAME__\">Opened</Attribute>"
                       "<Node Type=\"TestProgram\"/></Node>")
-        << true;
+        << true << QString();
 }
 
 void TestKModel::open()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, opens);
+    QFETCH(QString, cause);
     const QString path = m_dir->filePath(QStringLiteral("open.boo"));
-    if (!content.isEmpty())
+    if (content == "/")
+        QVERIFY(QDir().mkpath(path));
+    else if (!content.isEmpty())
         QVERIFY(WriteAll(path, content));
     QSignalSpy reset(m_model, &QAbstractItemModel::modelReset);
-    KNode* node = m_model->Open(path);
+    const KResult<KNode*> opened = m_model->Open(path);
+    KNode* node = opened.valueOr(nullptr);
     QCOMPARE(node != nullptr, opens);
     QCOMPARE(m_model->rowCount(), opens ? 2 : 1);
     QCOMPARE(reset.count(), opens ? 1 : 0);
-    const QList<Prompt::Record> records = Prompt::Records();
+    // The model asks the operator nothing: the one message is the caller's to show.
+    QCoreApplication::processEvents();
+    QVERIFY(Prompt::Records().isEmpty());
     if (opens) {
         QCOMPARE(m_model->NodeFromIndex(m_model->index(1, 0)), node);
         QCOMPARE(qobject_cast<KControllerNode*>(node)->filePath(), path);
         QVERIFY(!node->DataHasChang());
-        QVERIFY(records.isEmpty());
-    } else if (content.isEmpty()) {
-        QVERIFY(records.isEmpty());
+        QVERIFY(opened.warnings().isEmpty());
     } else {
-        QCOMPARE(records.size(), 1);
-        QCOMPARE(records.first().title, QStringLiteral("Warning"));
-        QCOMPARE(records.first().text, QStringLiteral("Open %1 error!").arg(path));
-        QCOMPARE(records.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(opened.error().startsWith(path + cause), qPrintable(opened.error()));
+        QVERIFY(!opened.error().contains(QStringLiteral("administrator")));
     }
+    QCOMPARE(KModel::OpenErrorTitle(), QStringLiteral("Warning"));
+    QCOMPARE(KModel::OpenErrorText(path), QStringLiteral("Open %1 error!").arg(path));
 }
 
 void TestKModel::saveAndExport()
@@ -533,16 +541,16 @@ void TestKModel::saveAndExport()
     KNode* m0 = m_p0->children().at(0)->children().at(0);
     m0->SetFilePath(Fixture::MediaKey, media, QString());
     const QString project = m_dir->filePath(QStringLiteral("proj.boo"));
-    QVERIFY(m_model->Save(m_screen, project));
+    QVERIFY(m_model->Save(m_screen, project).ok());
     qobject_cast<KControllerNode*>(m_screen)->SetFilePath(project);
 
     const QString out = m_dir->filePath(QStringLiteral("export"));
     QVERIFY(QDir().mkpath(out));
-    QVERIFY(m_model->Export(m0, out)); // any node of the screen exports the screen
+    QVERIFY(m_model->Export(m0, out).ok()); // any node of the screen exports the screen
     QCOMPARE(Entries(out), (QStringList{"photo.png", "proj.boo"}));
     QCOMPARE(ReadAll(out + QStringLiteral("/photo.png")), QByteArray("picture bytes"));
     std::unique_ptr<KNode> exported(
-        KXmlDataAccess().Read(out + QStringLiteral("/proj.boo"), nullptr));
+        KXmlDataAccess().Read(out + QStringLiteral("/proj.boo"), nullptr).valueOr(nullptr));
     QVERIFY(exported);
     KNode* exportedMedia = exported->children().at(0)->children().at(0)->children().at(0);
     QCOMPARE(exportedMedia->GetFirstFile(Fixture::MediaKey), QStringLiteral("photo.png"));
@@ -563,8 +571,8 @@ void TestKModel::generatorWithoutMedia()
     QVERIFY(WriteAll(dir + QStringLiteral("/.hidden"), "x"));
 
     QList<KSendFileInfo> files;
-    QString error;
-    QVERIFY2(m_model->Generator(m_screen, dir, files, &error), qPrintable(error));
+    const KStatus made = m_model->Generator(m_screen, dir, files);
+    QVERIFY2(made.ok(), qPrintable(made.error()));
     const QByteArray config = ReadAll(dir + QStringLiteral("/config.boo"));
     QVERIFY(!config.isEmpty());
     const QString digest = Md5Hex(config);
@@ -577,7 +585,7 @@ void TestKModel::generatorWithoutMedia()
     QCOMPARE(ReadAll(files.first().path), config);
     // The generated description is a project of the same screen.
     std::unique_ptr<KNode> read(
-        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
+        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr).valueOr(nullptr));
     QVERIFY(read);
     QCOMPARE(read->children().size(), 2);
 }
@@ -598,7 +606,7 @@ void TestKModel::generatorWithMedia()
 
     const QString dir = m_dir->filePath(QStringLiteral("send"));
     QList<KSendFileInfo> files;
-    QVERIFY(m_model->Generator(m_screen, dir + u'/', files));
+    QVERIFY(m_model->Generator(m_screen, dir + u'/', files).ok());
     const QString d1 = Md5Hex("first picture");
     const QString d2 = Md5Hex("second picture");
     const QString dc = Md5Hex(ReadAll(dir + QStringLiteral("/config.boo")));
@@ -614,7 +622,7 @@ void TestKModel::generatorWithMedia()
 
     // "config.boo" names the digest copies; the open project still names the originals.
     std::unique_ptr<KNode> config(
-        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
+        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr).valueOr(nullptr));
     QVERIFY(config);
     KNode* sent = config->children().at(0)->children().at(0)->children().at(0);
     QCOMPARE(sent->GetFilePath(Fixture::MediaKey),
@@ -639,12 +647,11 @@ void TestKModel::generatorFailures()
     const QString cwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
     QList<KSendFileInfo> files{{QStringLiteral("earlier"), QStringLiteral("entry")}};
-    QString error;
-    const bool made = m_model->Generator(screen ? m_screen : nullptr,
-                                         dir.isEmpty() ? dir : m_dir->filePath(dir), files, &error);
+    const KStatus made = m_model->Generator(screen ? m_screen : nullptr,
+                                            dir.isEmpty() ? dir : m_dir->filePath(dir), files);
     QDir::setCurrent(cwd);
     QVERIFY(!made);
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!made.error().isEmpty());
     QCOMPARE(files.size(), 1);
     // Nothing was deleted on the way.
     QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("file"))));
