@@ -12,9 +12,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <QHashSeed>
+
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 KESTROVA_IMPORT_FIXTURE_KINDS()
 
@@ -168,6 +173,10 @@ private Q_SLOTS:
     void interruptedWriteKeepsOldFile();
     void missingKindsKeptVerbatim();
     void missingKindKeepsLaterChildren();
+    void equalTreesGiveEqualBytes();
+    void rowKeys_data();
+    void rowKeys();
+    void savesInPlaceWhenNoTemporaryFileFits();
 
 private:
     QTemporaryDir m_dir;
@@ -650,6 +659,149 @@ void TestKXmlDataAccess::missingKindKeepsLaterChildren()
         QStringLiteral("<Attribute Name=\"__NAME__\">added later</Attribute>")));
     QVERIFY(kept->xml().contains(QStringLiteral("<Future Version=\"2\"/>")));
     QCoreApplication::processEvents();
+}
+
+void TestKXmlDataAccess::equalTreesGiveEqualBytes()
+{
+    // Rows and lists live in hashes whose order follows the per-process seed. Trees built
+    // under different seeds must still give the same file, so digests compare.
+    const auto build = [] {
+        std::unique_ptr<KNode> project(SampleProject());
+        for (int l = 0; l < 8; ++l) {
+            KList* list = project->GetList(QStringLiteral("list%1").arg(l));
+            KList::Item* row = list->AddItem();
+            for (int k = 0; k < 12; ++k)
+                row->insert(QStringLiteral("key%1").arg(k), QString::number(k * l));
+        }
+        QByteArray document;
+        KXmlDataAccess().WriteNode(project.get(), document);
+        return document;
+    };
+    QHashSeed::setDeterministicGlobalSeed();
+    const QByteArray first = build();
+    for (int round = 0; round < 4; ++round) {
+        QHashSeed::resetRandomGlobalSeed();
+        QCOMPARE(build(), first);
+    }
+    QVERIFY(first.contains("<ListItem key0=\"0\" key1=\"1\" key10=\"10\" key11=\"11\""));
+    QVERIFY(first.indexOf("<List Name=\"communication\"") < first.indexOf("<List Name=\"list0\""));
+}
+
+void TestKXmlDataAccess::rowKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("plain") << QStringLiteral("FileName") << true;
+    QTest::newRow("punctuation inside") << QStringLiteral("_a-b.c:d") << true;
+    QTest::newRow("non-latin") << QStringLiteral("名前") << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("leading digit") << QStringLiteral("1st") << false;
+    QTest::newRow("leading dash") << QStringLiteral("-x") << false;
+    QTest::newRow("blank inside") << QStringLiteral("file name") << false;
+    QTest::newRow("equals and quote") << QStringLiteral("a=\"b") << false;
+    QTest::newRow("markup") << QStringLiteral("<x>") << false;
+    QTest::newRow("control char") << QStringLiteral("a\x01") << false;
+    QTest::newRow("non-latin symbol") << QStringLiteral("a✓") << true;
+}
+
+void TestKXmlDataAccess::rowKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, written);
+    const QString path = m_dir.filePath(QStringLiteral("keys.boo"));
+    Fixture::ScreenNode old;
+    old.set_name(QStringLiteral("old"));
+    KXmlDataAccess io;
+    QVERIFY(io.Write(&old, path).ok());
+    const QByteArray before = ReadAll(path);
+
+    Fixture::ScreenNode screen;
+    KList::Item* row = screen.GetList(QStringLiteral("Rows"))->AddItem();
+    row->insert(QStringLiteral("Good"), QStringLiteral("1"));
+    row->insert(key, QStringLiteral("value"));
+    const KStatus status = io.Write(&screen, path);
+    QByteArray memory;
+    const KStatus inMemory = io.WriteNode(&screen, memory);
+    QCOMPARE(status.ok(), written);
+    QCOMPARE(inMemory.ok(), written);
+    if (written) {
+        // What is written, the reader takes back.
+        std::unique_ptr<KNode> copy(io.Read(path, nullptr).valueOr(nullptr));
+        QVERIFY(copy);
+        QCOMPARE(copy->GetList(QStringLiteral("Rows"))->GetItemAttribute(0, key),
+                 QStringLiteral("value"));
+    } else {
+        // Refused before anything is written, naming the key and its list.
+        QVERIFY2(status.error().contains(QStringLiteral("\"Rows\"")), qPrintable(status.error()));
+        QVERIFY2(status.error().contains(u'"' + key + u'"'), qPrintable(status.error()));
+        QCOMPARE(ReadAll(path), before);
+        QVERIFY(memory.isEmpty());
+    }
+}
+
+namespace {
+
+bool g_inPlaceWarned = false;
+
+void NoteInPlaceWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "kestrova.model") == 0 &&
+        text.contains(QStringLiteral("writing it in place")))
+        g_inPlaceWarned = true;
+}
+
+} // namespace
+
+void TestKXmlDataAccess::savesInPlaceWhenNoTemporaryFileFits()
+{
+    // A project the user may write, in a directory the user may not: the safe save has no
+    // room for its temporary file, so the file is written in place and the log says so.
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    QVERIFY(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const QString locked = top.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    const QString path = locked + QStringLiteral("/project.boo");
+    Fixture::ScreenNode screen;
+    screen.set_name(QStringLiteral("old"));
+    KXmlDataAccess io;
+    QVERIFY(io.Write(&screen, path).ok());
+    QCOMPARE(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    screen.set_name(QStringLiteral("new"));
+
+    // Root writes any directory, so the save runs as an unprivileged user that owns the file.
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    const pid_t child = root ? ::fork() : 0;
+    QVERIFY(child >= 0);
+    bool written = false;
+    if (child == 0) {
+        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(3);
+        const QtMessageHandler previous = qInstallMessageHandler(NoteInPlaceWarning);
+        written = io.Write(&screen, path).ok();
+        qInstallMessageHandler(previous);
+        if (root)
+            ::_exit(written && g_inPlaceWarned ? 0 : 1);
+    } else {
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        written = g_inPlaceWarned = true;
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    QVERIFY(written);
+    QVERIFY(g_inPlaceWarned);
+    std::unique_ptr<KNode> copy(io.Read(path, nullptr).valueOr(nullptr));
+    QVERIFY(copy);
+    QCOMPARE(copy->name(), QStringLiteral("new"));
+    QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("project.boo")});
 }
 
 KESTROVA_TEST_MAIN(TestKXmlDataAccess)
