@@ -71,6 +71,9 @@ private Q_SLOTS:
     void generateFailures_data();
     void generateFailures();
     void generateClearsForeignDirectoryOnlyWhenForced();
+    void exportedProjectWorksFromAnywhere();
+    void missingMediaIsNamedAndNothingIsLeftHalfDone();
+    void generateRefusesKindsThatAreNotInstalled();
     void directoryAsProjectIsOneMessage_data();
     void directoryAsProjectIsOneMessage();
     void exportWritesAnEqualProject();
@@ -281,6 +284,71 @@ void TestCliProject::generateClearsForeignDirectoryOnlyWhenForced()
     QCOMPARE(r.code, 0);
     QVERIFY(!precious.exists());
     QVERIFY(Entries(out).contains("config.boo"));
+}
+
+void TestCliProject::exportedProjectWorksFromAnywhere()
+{
+    const QString project = newProject(QStringLiteral("travel.boo"));
+    const QString red = solidPicture(QStringLiteral("travel-red.png"), Qt::red, QSize(128, 64));
+    QVERIFY(!project.isEmpty() && !red.isEmpty());
+    QCOMPARE(Cli({"add", project, red}).code, 0);
+    const QString exported = path(QStringLiteral("travel-export"));
+    QCOMPARE(Cli({"export", project, exported}).code, 0);
+    // The exported copy stands on its own: the original picture is gone and the tool runs
+    // in another directory than the copy's.
+    QVERIFY(QFile::remove(red));
+    QVERIFY(QDir::currentPath() != exported);
+    const QString copy = QDir(exported).filePath(QStringLiteral("travel.boo"));
+    const Result r = Cli({"generate", copy, path(QStringLiteral("travel-send"))});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(r.out.count('\n'), 2); // the picture and the description
+    const QString png = path(QStringLiteral("travel.png"));
+    const Result shot = Cli({"snapshot", copy, "--at", "4000", png});
+    QVERIFY2(shot.code == 0, shot.err.constData());
+    QCOMPARE(QColor(QImage(png).pixel(64, 32)), QColor(Qt::red));
+}
+
+void TestCliProject::missingMediaIsNamedAndNothingIsLeftHalfDone()
+{
+    const QString project = newProject(QStringLiteral("lost.boo"));
+    const QString red = solidPicture(QStringLiteral("lost-red.png"), Qt::red, QSize(16, 16));
+    const QString blue = solidPicture(QStringLiteral("lost-blue.png"), Qt::blue, QSize(16, 16));
+    QVERIFY(!project.isEmpty() && !red.isEmpty() && !blue.isEmpty());
+    QCOMPARE(Cli({"add", project, red, blue}).code, 0);
+    const QString out = path(QStringLiteral("lost-send"));
+    QCOMPARE(Cli({"generate", project, out}).code, 0);
+    const QStringList earlier = Entries(out);
+    QCOMPARE(earlier.size(), 4);
+    QVERIFY(QFile::remove(blue));
+
+    // The source that is missing is named, and the earlier set stays as it was.
+    Result r = Cli({"generate", project, out});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(blue.toUtf8()), r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(Entries(out), earlier);
+
+    // An export would point at a file that is not there: refused, naming it.
+    const QString exported = path(QStringLiteral("lost-export"));
+    r = Cli({"export", project, exported});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(blue.toUtf8()), r.err.constData());
+    QVERIFY(!QFileInfo::exists(QDir(exported).filePath(QStringLiteral("lost.boo"))));
+}
+
+void TestCliProject::generateRefusesKindsThatAreNotInstalled()
+{
+    const QString project = path(QStringLiteral("hologram.boo"));
+    QFile f(project);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(kProjectWithUnknownKind);
+    f.close();
+    const QString out = path(QStringLiteral("hologram-send"));
+    const Result r = Cli({"generate", project, out});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("KY_Hologram_Plugin"), r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 void TestCliProject::directoryAsProjectIsOneMessage_data()
