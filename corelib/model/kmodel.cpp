@@ -4,6 +4,7 @@
 #include "kcontrollernode.h"
 #include "kdigestcopy.h"
 #include "kfileutil.h"
+#include "kkeys.h"
 #include "klist.h"
 #include "klogging.h"
 #include "knode.h"
@@ -26,9 +27,6 @@ const QString KModel::MimeType = QStringLiteral("application/vnd.tarvik.xml.task
 
 namespace {
 
-const QString kFileName = QStringLiteral("FileName");
-const QString kHtmlImages = QStringLiteral("__HtmlImagePathList__");
-
 // Calls visit on node and every node below it.
 template <typename Visit> void Walk(KNode* node, const Visit& visit)
 {
@@ -42,12 +40,12 @@ template <typename Visit> void ForEachMediaName(KNode* node, const Visit& visit)
 {
     if (qobject_cast<KOpaqueNode*>(node))
         return; // kept as read; its media are written in the kept element
-    for (const QString& listName : {KData::FileListKey, kHtmlImages}) {
+    for (const QLatin1StringView listName : {Keys::FileList, Keys::HtmlImagePathList}) {
         const KList* list = node->lists().value(listName);
         if (!list)
             continue;
         for (KList::Item* row : list->items()) {
-            auto cell = row->find(kFileName);
+            auto cell = row->find(Keys::FileName);
             if (cell != row->end() && !cell->isEmpty())
                 visit(*cell);
         }
