@@ -29,6 +29,12 @@ QByteArray FileMd5(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QJsonObject Info(const QString& project)
 {
     const Result r = Cli({"info", "--json", project});
@@ -339,10 +345,7 @@ void TestCliProject::missingMediaIsNamedAndNothingIsLeftHalfDone()
 void TestCliProject::generateRefusesKindsThatAreNotInstalled()
 {
     const QString project = path(QStringLiteral("hologram.boo"));
-    QFile f(project);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kProjectWithUnknownKind);
-    f.close();
+    QVERIFY(WriteFile(project, kProjectWithUnknownKind));
     const QString out = path(QStringLiteral("hologram-send"));
     const Result r = Cli({"generate", project, out});
     QCOMPARE(r.code, 1);
@@ -413,10 +416,7 @@ void TestCliProject::exportWritesAnEqualProject()
 void TestCliProject::infoShowsUnknownKindsAndEscapes()
 {
     const QString project = path(QStringLiteral("hand.boo"));
-    QFile f(project);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kProjectWithUnknownKind);
-    f.close();
+    QVERIFY(WriteFile(project, kProjectWithUnknownKind));
 
     const QJsonObject screen = Info(project);
     const QJsonObject program = screen["children"].toArray().at(0).toObject();
