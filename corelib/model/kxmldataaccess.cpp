@@ -310,8 +310,12 @@ private:
                 continue;
             if (m_xml.qualifiedName() == kListItem) {
                 KList::Item* row = list->AddItem();
-                for (const QXmlStreamAttribute& cell : m_xml.attributes())
-                    row->insert(cell.qualifiedName().toString(), cell.value().toString());
+                // The toolkit's reader lets some names through that XML forbids (control
+                // characters); such a cell could not be written back and is dropped.
+                for (const QXmlStreamAttribute& cell : m_xml.attributes()) {
+                    if (KXmlDataAccess::IsXmlName(cell.qualifiedName()))
+                        row->insert(cell.qualifiedName().toString(), cell.value().toString());
+                }
             }
             m_xml.skipCurrentElement();
         }

@@ -385,6 +385,10 @@ void TestKXmlDataAccess::tolerated_data()
                       "<ListItem a=\"1\"><Attribute Name=\"x\">no</Attribute>ignored</ListItem>"
                       "<Other b=\"2\"/><ListItem/></List></Node>")
         << QStringLiteral("TestScreen {} L[0](a=1)()");
+    QTest::newRow("row key with a control character")
+        << QByteArray("<Node Type=\"TestScreen\"><List Name=\"L\" Index=\"0\">"
+                      "<ListItem a=\"1\" b\x14=\"2\" c=\"3\"/></List></Node>")
+        << QStringLiteral("TestScreen {} L[0](a=1, c=3)");
     QTest::newRow("child element inside an attribute value")
         << QByteArray(
                "<Node Type=\"TestScreen\"><Attribute Name=\"a\">x<b>y</b>z</Attribute></Node>")
