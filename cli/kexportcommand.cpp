@@ -3,7 +3,6 @@
 #include "kcontrollernode.h"
 #include "kmodel.h"
 #include "kprojectsession.h"
-#include "kxmldataaccess.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -57,11 +56,9 @@ int KExportCommand::Run(const QStringList& args, Streams& io)
         return Fail(io, error);
     if (!node->GetScreenNode())
         return Fail(io, QStringLiteral("%1 holds no screen").arg(positional.at(0)));
-    if (!session.model().Export(node, dir)) {
-        const QString why = session.access().ErrorString();
-        return Fail(io, QStringLiteral("cannot export to %1%2")
-                            .arg(positional.at(1), why.isEmpty() ? QString() : ": " + why));
-    }
+    if (const KStatus exported = session.model().Export(node, dir); !exported)
+        return Fail(
+            io, QStringLiteral("cannot export to %1: %2").arg(positional.at(1), exported.error()));
     io.out << target << '\n';
     return ExitOk;
 }

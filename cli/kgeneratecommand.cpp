@@ -78,8 +78,8 @@ int KGenerateCommand::Run(const QStringList& args, Streams& io)
     if (!screen)
         return Fail(io, QStringLiteral("%1 holds no screen").arg(positional.at(0)));
     QList<KSendFileInfo> files;
-    if (!session.model().Generator(screen, dir, files, &error))
-        return Fail(io, error);
+    if (const KStatus made = session.model().Generator(screen, dir, files); !made)
+        return Fail(io, made.error());
     for (const KSendFileInfo& file : std::as_const(files))
         io.out << file.path << ' ' << file.md5 << '\n';
     return ExitOk;

@@ -158,10 +158,8 @@ int KNewCommand::Run(const QStringList& args, Streams& io)
     screen->SetDeviceModel(model);
     screen->set_name(file.completeBaseName());
     screen->SetFilePath(file.absoluteFilePath());
-    if (!session.model().Save(screen, file.absoluteFilePath())) {
-        return Fail(
-            io, QStringLiteral("cannot write %1: %2").arg(path, session.access().ErrorString()));
-    }
+    if (const KStatus saved = session.model().Save(screen, file.absoluteFilePath()); !saved)
+        return Fail(io, saved.error());
     return ExitOk;
 }
 

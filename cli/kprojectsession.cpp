@@ -2,12 +2,28 @@
 
 #include "kmodel.h"
 #include "knode.h"
+#include "kopaquenode.h"
 #include "kpluginmanager.h"
 #include "kxmldataaccess.h"
 
 #include <QFileInfo>
 
 namespace Ky::Cli {
+
+namespace {
+
+bool ContainsKeptItem(KNode* node)
+{
+    if (qobject_cast<KOpaqueNode*>(node))
+        return true;
+    for (KNode* child : std::as_const(node->children())) {
+        if (ContainsKeptItem(child))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 KProjectSession::KProjectSession()
     : m_model(std::make_unique<KModel>()), m_access(new KXmlDataAccess)
@@ -25,26 +41,18 @@ KProjectSession::~KProjectSession()
 
 KNode* KProjectSession::Open(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        *error = QStringLiteral("%1: no such file").arg(path);
+    const KResult<KNode*> opened = m_model->Open(QFileInfo(path).absoluteFilePath());
+    if (!opened) {
+        *error = opened.error();
         return nullptr;
     }
-    if (!info.isFile()) {
-        *error = QStringLiteral("%1: not a file").arg(path);
+    // Items of kinds that are not installed are shown as such; any other warning (a damaged
+    // file) means part of the project is missing.
+    if (opened.warnings().size() > (ContainsKeptItem(opened.value()) ? 1 : 0)) {
+        *error = opened.warnings().first();
         return nullptr;
     }
-    KNode* node = m_model->Open(info.absoluteFilePath());
-    if (!node) {
-        *error =
-            QStringLiteral("%1: cannot read the project: %2").arg(path, m_access->ErrorString());
-        return nullptr;
-    }
-    if (!m_access->ErrorString().isEmpty()) {
-        *error = QStringLiteral("%1: %2").arg(path, m_access->ErrorString());
-        return nullptr;
-    }
-    return node;
+    return opened.value();
 }
 
 } // namespace Ky::Cli

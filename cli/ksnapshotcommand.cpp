@@ -2,6 +2,7 @@
 
 #include "kappconfig.h"
 #include "kcontrollernode.h"
+#include "kkeys.h"
 #include "klist.h"
 #include "kprojectsession.h"
 #include "ksnapshotplayer.h"
@@ -77,7 +78,7 @@ void CollectMissingMedia(const KNode* node, QStringList* missing)
 {
     if (const KList* files = node->lists().value(KData::FileListKey)) {
         for (const KList::Item* row : files->items()) {
-            const QString name = row->value(QStringLiteral("FileName"));
+            const QString name = row->value(Keys::FileName);
             if (!name.isEmpty() && !QFileInfo(name).isFile() && !missing->contains(name))
                 missing->append(name);
         }

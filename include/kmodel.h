@@ -2,6 +2,7 @@
 
 #include "kcore_global.h"
 #include "klevel.h"
+#include "kresult.h"
 #include "ksendfileinfo.h"
 
 #include <QAbstractItemModel>
@@ -71,16 +72,25 @@ public:
     void MoveUp(const QModelIndex& index);
     void MoveDown(const QModelIndex& index);
 
-    // Reads a project file as a new screen; null (after a warning for a bad file) on failure.
-    KNode* Open(const QString& path);
-    bool Save(KNode* node, const QString& path);
-    // Writes node's screen with its media into dir, under the screen file's name.
-    bool Export(KNode* node, const QString& dir);
+    // Reads a project file as a new screen and resets the model. Relative media names in the
+    // file are taken relative to the file's directory, so an exported project opens from
+    // anywhere. Warnings: a damaged file read in part, items of kinds kept unchanged. The
+    // caller tells the operator (OpenErrorTitle/OpenErrorText name the box for a failure).
+    KResult<KNode*> Open(const QString& path);
+    KStatus Save(KNode* node, const QString& path);
+    // Writes node's screen with its media into dir, under the screen file's name. Fails,
+    // naming the file, when a media file is missing or could not be copied.
+    KStatus Export(KNode* node, const QString& dir);
     // Builds the send directory of a screen in dir: digest-named media, "config.boo" and its
     // digest-named copy. Appends one entry per file to files, the configuration copy last.
-    // False, with files as before and a reason in error (when given), when the set could not
-    // be made completely.
-    bool Generator(KNode* node, QString dir, QList<KSendFileInfo>& files, QString* error = nullptr);
+    // Fails with files as before and dir as it was (absent, or with its earlier content)
+    // when the set cannot be made completely: a media file missing (named), an item of a
+    // kind that is not installed (named), a write that failed.
+    KStatus Generator(KNode* node, QString dir, QList<KSendFileInfo>& files);
+
+    // The operator's warning box for a project that cannot be opened.
+    static QString OpenErrorTitle();
+    static QString OpenErrorText(const QString& path);
 
 Q_SIGNALS:
     void refreshLevel();

@@ -4,8 +4,6 @@
 #include "kcore_global.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QSet>
 #include <QStringList>
 
 namespace Ky {
@@ -13,7 +11,9 @@ namespace Ky {
 // Node trees as XML: one `Node` element per node with its `Attribute`, `List`/`ListItem`
 // and child `Node` elements. Files are replaced atomically (QSaveFile), so a failed or
 // interrupted write leaves the previous file as it was. Nested nodes of kinds that no
-// plug-in provides are kept as KOpaqueNode and written back unchanged.
+// plug-in provides are kept as KOpaqueNode and written back unchanged. Lists and the keys
+// of their rows are written in sorted order, so equal trees give equal bytes. Stateless:
+// one instance serves every caller and thread.
 class KCORE_EXPORT KXmlDataAccess : public IDataAccess
 {
     Q_DECLARE_TR_FUNCTIONS(Ky::KXmlDataAccess)
@@ -24,23 +24,21 @@ public:
 
     KXmlDataAccess() = default;
 
-    KNode* Read(const QString& path, KNode* parent) override;
-    bool Write(KNode* node, const QString& path) override;
-    KNode* ReadNode(const QByteArray& data, KNode* parent) override;
-    void WriteNode(KNode* node, QByteArray& data) override;
+    KResult<KNode*> Read(const QString& path, KNode* parent) override;
+    KStatus Write(KNode* node, const QString& path) override;
+    KResult<KNode*> ReadNode(const QByteArray& data, KNode* parent) override;
+    KStatus WriteNode(KNode* node, QByteArray& data) override;
 
-    // Why the last Read or Write failed or read only part of the file; empty after a
-    // complete one. For callers that report to a log or a terminal instead of the operator.
-    QString ErrorString() const { return m_error; }
+    // The operator's warning box for a project file that cannot be opened or written: its
+    // title and text. Shown by the layer that talks to the operator, never from here.
+    static QString WarningTitle();
+    static QString ReadErrorText(const QString& path);
+    static QString WriteErrorText(const QString& path);
+    // The warning that a read document holds items of kinds that are not installed.
+    static QString MissingKindsText(QStringList kinds);
 
-private:
-    // Tells the operator, once per kind for the life of this object, which kinds could not
-    // be created and were kept unchanged.
-    void NoticeMissingKinds(const QSet<QString>& kinds);
-
-    QMutex m_mutex;
-    QSet<QString> m_reported;
-    QString m_error;
+    // Whether text may name an XML attribute: row keys become attribute names.
+    static bool IsXmlName(QStringView text);
 };
 
 } // namespace Ky

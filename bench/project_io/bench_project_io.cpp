@@ -101,12 +101,12 @@ int main(int argc, char** argv)
     });
     int nodes = 0;
     const double readMemory = MedianMs([&] {
-        std::unique_ptr<Ky::KNode> copy(io.ReadNode(document, nullptr));
+        std::unique_ptr<Ky::KNode> copy(io.ReadNode(document, nullptr).valueOr(nullptr));
         nodes = Fixture::CountNodes(copy.get());
     });
     int fileNodes = 0;
     const double readFile = MedianMs([&] {
-        std::unique_ptr<Ky::KNode> copy(io.Read(path, nullptr));
+        std::unique_ptr<Ky::KNode> copy(io.Read(path, nullptr).valueOr(nullptr));
         fileNodes = Fixture::CountNodes(copy.get());
     });
     if (nodes != Fixture::CountNodes(project.get()) || fileNodes != nodes) {

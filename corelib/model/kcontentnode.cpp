@@ -1,6 +1,7 @@
 #include "kcontentnode.h"
 
 #include "kframenode.h"
+#include "kkeys.h"
 
 namespace Ky {
 
@@ -35,12 +36,12 @@ void KContentNode::ON_SizeChange(const QSize&)
 
 int KContentNode::Alpha() const
 {
-    return GetAttributeToInt(QStringLiteral("Alpha"));
+    return GetAttributeToInt(Keys::Alpha);
 }
 
 void KContentNode::SetAlpha(int alpha)
 {
-    SetAttribute(QStringLiteral("Alpha"), alpha);
+    SetAttribute(Keys::Alpha, alpha);
     Q_EMIT AlphaChanged(alpha);
 }
 

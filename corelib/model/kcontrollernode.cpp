@@ -1,6 +1,7 @@
 #include "kcontrollernode.h"
 
 #include "kcontentnode.h"
+#include "kkeys.h"
 #include "klist.h"
 #include "kscenenode.h"
 
@@ -12,7 +13,7 @@ namespace Ky {
 namespace {
 const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 const QString kCommunication = QStringLiteral("communication");
-const QString kVideoType = QStringLiteral("KY_Video_Plugin");
+const QString kVideoType = Kinds::Video;
 } // namespace
 
 KControllerNode::KControllerNode() = default;
@@ -24,13 +25,13 @@ KLevel KControllerNode::Level()
 
 void KControllerNode::Export(const QString& path)
 {
-    SetAttribute(QStringLiteral("FileNotImport"), 1);
+    SetAttribute(Keys::FileNotImport, 1);
     KNode::Export(path);
 }
 
 void KControllerNode::Import(const QString& path)
 {
-    SetAttribute(QStringLiteral("FileNotImport"), 0);
+    SetAttribute(Keys::FileNotImport, 0);
     KNode::Import(path);
 }
 
@@ -55,18 +56,18 @@ QSize KControllerNode::size() const
 
 int KControllerNode::Width() const
 {
-    return GetAttributeToInt(QStringLiteral("Width"));
+    return GetAttributeToInt(Keys::Width);
 }
 
 int KControllerNode::Height() const
 {
-    return GetAttributeToInt(QStringLiteral("Height"));
+    return GetAttributeToInt(Keys::Height);
 }
 
 void KControllerNode::SetSize(const QSize& newSize, const QSize& oldSize)
 {
-    SetAttribute(QStringLiteral("Width"), newSize.width());
-    SetAttribute(QStringLiteral("Height"), newSize.height());
+    SetAttribute(Keys::Width, newSize.width());
+    SetAttribute(Keys::Height, newSize.height());
     // 0 x 0 is the screen being created: nothing below it to rescale yet.
     if (oldSize.width() == 0 && oldSize.height() == 0)
         return;
@@ -79,23 +80,23 @@ void KControllerNode::SetSize(const QSize& newSize, const QSize& oldSize)
 
 QPoint KControllerNode::GetPos() const
 {
-    return QPoint(GetAttributeToInt(QStringLiteral("X")), GetAttributeToInt(QStringLiteral("Y")));
+    return QPoint(GetAttributeToInt(Keys::X), GetAttributeToInt(Keys::Y));
 }
 
 void KControllerNode::SetPos(const QPoint& pos)
 {
-    SetAttribute(QStringLiteral("X"), pos.x());
-    SetAttribute(QStringLiteral("Y"), pos.y());
+    SetAttribute(Keys::X, pos.x());
+    SetAttribute(Keys::Y, pos.y());
 }
 
 QString KControllerNode::GetDeviceModel() const
 {
-    return GetAttribute(QStringLiteral("DeviceModel"));
+    return GetAttribute(Keys::DeviceModel);
 }
 
 void KControllerNode::SetDeviceModel(const QString& model)
 {
-    SetAttribute(QStringLiteral("DeviceModel"), model);
+    SetAttribute(Keys::DeviceModel, model);
     Q_EMIT DeviceModelChanged(model);
 }
 
@@ -183,7 +184,7 @@ void KControllerNode::SetVersion(const KVersion& version)
 
 bool KControllerNode::FileNotImport() const
 {
-    return GetAttributeToInt(QStringLiteral("FileNotImport")) != 0;
+    return GetAttributeToInt(Keys::FileNotImport) != 0;
 }
 
 void KControllerNode::GetDevAssociation(QList<DevInfo>& devices) const

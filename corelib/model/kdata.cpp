@@ -1,17 +1,18 @@
 #include "kdata.h"
 
+#include "kkeys.h"
 #include "klist.h"
 
 namespace Ky {
 
-const QString KData::NameKey = QStringLiteral("__NAME__");
-const QString KData::GuidKey = QStringLiteral("__GUID__");
-const QString KData::FileListKey = QStringLiteral("__FileList__");
+const QString KData::NameKey = Keys::Name;
+const QString KData::GuidKey = Keys::Guid;
+const QString KData::FileListKey = Keys::FileList;
 
 namespace {
-const QString kFileKey = QStringLiteral("FileKey");
-const QString kFileName = QStringLiteral("FileName");
-const QString kMd5 = QStringLiteral("MD5");
+const QString kFileKey = Keys::FileKey;
+const QString kFileName = Keys::FileName;
+const QString kMd5 = Keys::Md5;
 } // namespace
 
 KData::KData() = default;

@@ -2,16 +2,17 @@
 
 #include "kcontentnode.h"
 #include "kcontrollernode.h"
+#include "kkeys.h"
 #include "kpluginmanager.h"
 #include "kscenenode.h"
 
 namespace Ky {
 
 namespace {
-const QString kX = QStringLiteral("X");
-const QString kY = QStringLiteral("Y");
-const QString kWidth = QStringLiteral("Width");
-const QString kHeight = QStringLiteral("Height");
+const QString kX = Keys::X;
+const QString kY = Keys::Y;
+const QString kWidth = Keys::Width;
+const QString kHeight = Keys::Height;
 const QString kLock = QStringLiteral("LockArea");
 
 constexpr int kMinSide = 8;
@@ -93,7 +94,7 @@ bool KFrameNode::LockArea() const
 
 int KFrameNode::Alpha() const
 {
-    return GetAttributeToInt(QStringLiteral("Alpha"));
+    return GetAttributeToInt(Keys::Alpha);
 }
 
 QSize KFrameNode::ContentSize() const
@@ -121,7 +122,7 @@ int KFrameNode::SceneFrameHeight()
 
 void KFrameNode::SetAlpha(int alpha)
 {
-    SetAttribute(QStringLiteral("Alpha"), alpha);
+    SetAttribute(Keys::Alpha, alpha);
     Q_EMIT AlphaChanged(alpha);
 }
 

@@ -4,22 +4,150 @@
 #include "kcontrollernode.h"
 #include "kdigestcopy.h"
 #include "kfileutil.h"
+#include "kkeys.h"
+#include "klist.h"
+#include "klogging.h"
 #include "knode.h"
 #include "kopaquenode.h"
 #include "kpluginmanager.h"
-#include "kprompt.h"
 #include "ktrace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace Ky {
 
 const QString KModel::MimeType = QStringLiteral("application/vnd.tarvik.xml.task.z");
+
+namespace {
+
+// Calls visit on node and every node below it.
+template <typename Visit> void Walk(KNode* node, const Visit& visit)
+{
+    visit(node);
+    for (KNode* child : std::as_const(node->children()))
+        Walk(child, visit);
+}
+
+// Calls visit with every media name of the node's file lists that is not empty.
+template <typename Visit> void ForEachMediaName(KNode* node, const Visit& visit)
+{
+    if (qobject_cast<KOpaqueNode*>(node))
+        return; // kept as read; its media are written in the kept element
+    for (const QLatin1StringView listName : {Keys::FileList, Keys::HtmlImagePathList}) {
+        const KList* list = node->lists().value(listName);
+        if (!list)
+            continue;
+        for (KList::Item* row : list->items()) {
+            auto cell = row->find(Keys::FileName);
+            if (cell != row->end() && !cell->isEmpty())
+                visit(*cell);
+        }
+    }
+}
+
+// An exported project names its media by bare names beside it; they mean the files beside
+// the project, wherever the program was started.
+void ResolveMedia(KNode* tree, const QDir& base)
+{
+    Walk(tree, [&base](KNode* node) {
+        ForEachMediaName(node, [&base](QString& name) {
+            if (QDir::isRelativePath(name))
+                name = QDir::cleanPath(base.absoluteFilePath(name));
+        });
+    });
+}
+
+// The first media file of the tree that is not there, resolved against base.
+KStatus CheckMedia(KNode* tree, const QDir& base)
+{
+    KStatus status;
+    Walk(tree, [&](KNode* node) {
+        ForEachMediaName(node, [&](QString& name) {
+            if (status && !QFileInfo(base.absoluteFilePath(name)).isFile())
+                status = KStatus::failure(KModel::tr("The media file %1 of \"%2\" is missing.")
+                                              .arg(QDir::toNativeSeparators(name), node->name()));
+        });
+    });
+    return status;
+}
+
+// Items of kinds that are not installed cannot write their media into a send set.
+KStatus CheckKinds(KNode* tree)
+{
+    KStatus status;
+    Walk(tree, [&status](KNode* node) {
+        if (status && qobject_cast<KOpaqueNode*>(node))
+            status = KStatus::failure(
+                KModel::tr("The item \"%1\" is of the kind %2, which is not installed; its media "
+                           "cannot be generated.")
+                    .arg(node->name(), node->Type()));
+    });
+    return status;
+}
+
+// Moves what a directory holds out of the way while a new set is made in its place, and puts
+// it back when that fails. The earlier content waits in a hidden sibling directory.
+class SetAside
+{
+public:
+    explicit SetAside(const QString& dir) : m_dir(QDir::cleanPath(dir)) {}
+    ~SetAside()
+    {
+        if (m_begun && !m_kept)
+            Restore();
+    }
+
+    KStatus Begin()
+    {
+        const QFileInfo info(m_dir);
+        if (!info.exists()) {
+            m_begun = true;
+            return KStatus();
+        }
+        if (!info.isDir())
+            return KStatus::failure(KModel::tr("%1 is not a directory.").arg(m_dir));
+        m_aside =
+            std::make_unique<QTemporaryDir>(info.absolutePath() + QStringLiteral("/.") +
+                                            info.fileName() + QStringLiteral(".earlier-XXXXXX"));
+        if (!m_aside->isValid() || !QDir().rename(m_dir, Holder())) {
+            m_aside.reset();
+            return KStatus::failure(
+                KModel::tr("Cannot set aside the earlier content of %1.").arg(m_dir));
+        }
+        m_begun = true;
+        return KStatus();
+    }
+
+    // The new set stays; the earlier content goes.
+    void Keep() { m_kept = true; }
+
+private:
+    QString Holder() const { return m_aside->path() + QStringLiteral("/set"); }
+
+    void Restore()
+    {
+        removeDirectory(m_dir);
+        if (m_aside && !QDir().rename(Holder(), m_dir)) {
+            qCWarning(lcModel) << "cannot put back the earlier content of" << m_dir << "from"
+                               << Holder();
+            m_aside->setAutoRemove(false);
+        }
+    }
+
+    const QString m_dir;
+    std::unique_ptr<QTemporaryDir> m_aside;
+    bool m_begun = false;
+    bool m_kept = false;
+};
+
+} // namespace
 
 KModel::KModel(QObject* parent) : QAbstractItemModel(parent), m_root(new KNode)
 {
@@ -143,7 +271,10 @@ QMimeData* KModel::mimeData(const QModelIndexList& indexes) const
     if (!node)
         return nullptr;
     QByteArray document;
-    m_dataAccess->WriteNode(node, document);
+    if (!m_dataAccess->WriteNode(node, document)) {
+        m_dragSource = nullptr;
+        return nullptr;
+    }
     auto* data = new QMimeData;
     data->setData(MimeType, document);
     m_dragLevel = node->Level();
@@ -161,9 +292,10 @@ bool KModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
         return false;
     const int count = int(target->children().size());
     // Read in place, so the copy finds its screen, program and area while it is built.
-    KNode* copy = m_dataAccess->ReadNode(data->data(MimeType), target);
-    if (!copy)
+    const KResult<KNode*> read = m_dataAccess->ReadNode(data->data(MimeType), target);
+    if (!read)
         return false;
+    KNode* copy = read.value();
     // Take it out again and put it back with the views told.
     target->RemoveChild(copy);
     if (copy->Level() == target->Level()) {
@@ -327,54 +459,64 @@ void KModel::MoveDown(const QModelIndex& index)
     endResetModel();
 }
 
-KNode* KModel::Open(const QString& path)
+KResult<KNode*> KModel::Open(const QString& path)
 {
-    if (!m_dataAccess || !QFileInfo::exists(path))
-        return nullptr;
+    if (!m_dataAccess)
+        return KResult<KNode*>::failure(tr("Cannot open %1: no project reader.").arg(path));
     // Read detached and attached with the reset, so the views never see a half-read screen.
-    KNode* node = m_dataAccess->Read(path, nullptr);
-    if (!node) {
-        Prompt::Warning(nullptr, tr("Warning"), tr("Open %1 error!").arg(path), QMessageBox::Ok);
-        return nullptr;
-    }
+    KResult<KNode*> read = m_dataAccess->Read(path, nullptr);
+    if (!read)
+        return read;
+    KNode* node = read.value();
+    ResolveMedia(node, QFileInfo(path).absoluteDir());
     beginResetModel();
     m_root->AddChild(node);
     if (KControllerNode* screen = node->GetScreenNode())
         screen->SetFilePath(path);
     endResetModel();
-    return node;
+    return read;
 }
 
-bool KModel::Save(KNode* node, const QString& path)
+KStatus KModel::Save(KNode* node, const QString& path)
 {
-    return m_dataAccess && node && m_dataAccess->Write(node, path);
+    if (!m_dataAccess || !node)
+        return KStatus::failure(tr("Nothing to save to %1.").arg(path));
+    return m_dataAccess->Write(node, path);
 }
 
-bool KModel::Export(KNode* node, const QString& dir)
+KStatus KModel::Export(KNode* node, const QString& dir)
 {
     KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
     if (!screen || !m_dataAccess)
-        return false;
-    const QString target = dir + QLatin1Char('/') + QFileInfo(screen->filePath()).fileName();
-    if (!m_dataAccess->Write(screen, target))
-        return false;
-    KNode* copy = m_dataAccess->Read(target, nullptr);
-    if (!copy)
-        return false;
+        return KStatus::failure(tr("Nothing to export."));
+    const QString name = QFileInfo(screen->filePath()).fileName();
+    if (name.isEmpty())
+        return KStatus::failure(
+            tr("The screen \"%1\" has no project file yet.").arg(screen->name()));
+    if (const KStatus media = CheckMedia(screen, QDir::current()); !media)
+        return media;
+    const QString target = dir + QLatin1Char('/') + name;
+    // A detached copy takes the exported names; the open project keeps its own.
+    QByteArray document;
+    if (const KStatus encoded = m_dataAccess->WriteNode(screen, document); !encoded)
+        return KStatus::failure(tr("Cannot write %1: %2").arg(target, encoded.error()));
+    const KResult<KNode*> read = m_dataAccess->ReadNode(document, nullptr);
+    if (!read)
+        return KStatus::from(read);
+    std::unique_ptr<KNode> copy(read.value());
     copy->Export(target);
-    const bool written = m_dataAccess->Write(copy, target);
-    delete copy;
-    return written;
+    // A kind that could not copy its file leaves a name that is not beside the project.
+    if (const KStatus copied = CheckMedia(copy.get(), QFileInfo(target).absoluteDir()); !copied)
+        return KStatus::failure(tr("Cannot export to %1: %2").arg(dir, copied.error()));
+    return m_dataAccess->Write(copy.get(), target);
 }
 
-bool KModel::Generator(KNode* node, QString dir, QList<KSendFileInfo>& files, QString* error)
+KStatus KModel::Generator(KNode* node, QString dir, QList<KSendFileInfo>& files)
 {
     const qsizetype before = files.size();
     auto fail = [&](const QString& reason) {
         files.resize(before);
-        if (error)
-            *error = reason;
-        return false;
+        return KStatus::failure(reason);
     };
     if (!node || !m_dataAccess)
         return fail(tr("Nothing to generate."));
@@ -384,33 +526,49 @@ bool KModel::Generator(KNode* node, QString dir, QList<KSendFileInfo>& files, QS
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     const QString config = dir + QStringLiteral("config.boo");
+    if (const KStatus kinds = CheckKinds(node); !kinds)
+        return fail(kinds.error());
+    if (const KStatus media = CheckMedia(node, QDir::current()); !media)
+        return fail(media.error());
 
-    removeDirectory(dir);
+    // The new set is made in place of the old one, which comes back when that fails.
+    SetAside earlier(dir);
+    if (const KStatus aside = earlier.Begin(); !aside)
+        return fail(aside.error());
     if (!QDir().mkpath(dir))
         return fail(tr("Cannot create the directory %1.").arg(dir));
-    if (!QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        return fail(tr("Cannot clear the directory %1.").arg(dir));
 
-    if (!m_dataAccess->Write(node, config))
-        return fail(tr("Cannot write %1.").arg(config));
-    KNode* copy = m_dataAccess->Read(config, nullptr);
-    if (!copy)
-        return fail(tr("Cannot read back %1.").arg(config));
+    QByteArray document;
+    if (const KStatus encoded = m_dataAccess->WriteNode(node, document); !encoded)
+        return fail(tr("Cannot write %1: %2").arg(config, encoded.error()));
+    const KResult<KNode*> read = m_dataAccess->ReadNode(document, nullptr);
+    if (!read)
+        return fail(read.error());
+    std::unique_ptr<KNode> copy(read.value());
     copy->Generator(dir, files);
-    const bool written = m_dataAccess->Write(copy, config);
-    delete copy;
-    if (!written)
-        return fail(tr("Cannot write %1.").arg(config));
+    if (const KStatus written = m_dataAccess->Write(copy.get(), config); !written)
+        return fail(written.error());
     // A kind whose copy failed must not leave an entry for a file that is not there.
     for (qsizetype i = before; i < files.size(); ++i) {
         if (!QFileInfo(files.at(i).path).isFile())
             return fail(tr("The media file %1 was not written.").arg(files.at(i).path));
     }
-    KSendFileInfo entry;
-    if (!CopyUnderDigest(config, dir, &entry))
-        return fail(tr("Cannot copy %1 under its digest.").arg(config));
-    files.append(entry);
-    return true;
+    const KResult<KSendFileInfo> entry = CopyUnderDigest(config, dir);
+    if (!entry)
+        return fail(entry.error());
+    files.append(entry.value());
+    earlier.Keep();
+    return KStatus();
+}
+
+QString KModel::OpenErrorTitle()
+{
+    return tr("Warning");
+}
+
+QString KModel::OpenErrorText(const QString& path)
+{
+    return tr("Open %1 error!").arg(path);
 }
 
 void KModel::RefreshLevel()

@@ -3,6 +3,7 @@
 #include "inodeplugin.h"
 #include "kappconfig.h"
 #include "kcontrollernode.h"
+#include "kkeys.h"
 #include "kmodel.h"
 #include "knode.h"
 #include "kpluginmanager.h"
@@ -13,8 +14,8 @@ namespace Ky {
 
 namespace {
 
-const QString kProgramKind = QStringLiteral("KY_OrdinaryScene_Plugin");
-const QString kAreaKind = QStringLiteral("KY_Frame_Plugin");
+const QString kProgramKind = Kinds::Program;
+const QString kAreaKind = Kinds::Area;
 
 } // namespace
 

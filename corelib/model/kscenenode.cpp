@@ -2,6 +2,7 @@
 
 #include "kcontrollernode.h"
 #include "kframenode.h"
+#include "kkeys.h"
 
 namespace Ky {
 
@@ -114,12 +115,12 @@ void KSceneNode::SetBgImage(const QString& path)
 
 int KSceneNode::Alpha() const
 {
-    return GetAttributeToInt(QStringLiteral("Alpha"));
+    return GetAttributeToInt(Keys::Alpha);
 }
 
 void KSceneNode::SetAlpha(int alpha)
 {
-    SetAttribute(QStringLiteral("Alpha"), alpha);
+    SetAttribute(Keys::Alpha, alpha);
     Q_EMIT AlphaChanged(alpha);
 }
 

@@ -1,5 +1,6 @@
 #include "ktexteffectnode.h"
 
+#include "kkeys.h"
 #include "klist.h"
 
 namespace Ky {
@@ -221,9 +222,9 @@ bool KTextEffectNode::GetReDrawImage() const
 
 void KTextEffectNode::SetHtmlImagePath(const QString& key, const QString& path)
 {
-    KList::Item* row = GetList(QStringLiteral("__HtmlImagePathList__"))->AddItem();
-    row->insert(QStringLiteral("FileKey"), key);
-    row->insert(QStringLiteral("FileName"), path);
+    KList::Item* row = GetList(Keys::HtmlImagePathList)->AddItem();
+    row->insert(Keys::FileKey, key);
+    row->insert(Keys::FileName, path);
     set_changed(true);
 }
 

@@ -1,25 +1,21 @@
 #include "kxmldataaccess.h"
 
 #include "klist.h"
+#include "klogging.h"
 #include "knode.h"
 #include "kopaquenode.h"
 #include "kpluginmanager.h"
-#include "kprompt.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
-#include <QThread>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 
 namespace Ky {
-
-Q_LOGGING_CATEGORY(lcProjectFile, "kestrova.model")
 
 namespace {
 
@@ -88,93 +84,137 @@ void WriteText(QXmlStreamWriter& xml, QStringView text)
     }
 }
 
-void WriteNodeElement(QXmlStreamWriter& xml, KNode* node);
-
-// Replays the kept element; nodes added below it since come before its end tag.
-void WriteOpaque(QXmlStreamWriter& xml, KOpaqueNode* node)
+// Writes node trees; stops at the first row key that cannot be an XML attribute name.
+class TreeWriter
 {
-    QXmlStreamReader kept(node->xml());
-    kept.setNamespaceProcessing(false);
-    int depth = 0;
-    while (!kept.atEnd()) {
-        switch (kept.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            xml.writeStartElement(kept.qualifiedName().toString());
-            for (const QXmlStreamAttribute& attribute : kept.attributes())
-                xml.writeAttribute(attribute.qualifiedName().toString(),
-                                   attribute.value().toString());
-            break;
-        case QXmlStreamReader::EndElement:
-            if (--depth == 0) {
-                for (KNode* child : std::as_const(node->children()))
-                    WriteNodeElement(xml, child);
+public:
+    explicit TreeWriter(QXmlStreamWriter& xml) : m_xml(xml) {}
+
+    bool WriteDocument(KNode* node)
+    {
+        m_xml.setAutoFormatting(true);
+        m_xml.setAutoFormattingIndent(4);
+        m_xml.writeStartDocument();
+        if (!WriteNodeElement(node))
+            return false;
+        m_xml.writeEndDocument();
+        return true;
+    }
+
+    // Why the document could not be written; empty when it was.
+    const QString& error() const { return m_error; }
+
+private:
+    bool WriteNodeElement(KNode* node)
+    {
+        if (auto* opaque = qobject_cast<KOpaqueNode*>(node))
+            return WriteOpaque(opaque);
+        m_xml.writeStartElement(kNode);
+        m_xml.writeAttribute(kLevel, QString::number(int(node->Level())));
+        m_xml.writeAttribute(kType, XmlSafe(node->Type()));
+        // QMap order: ascending by UTF-16 code units.
+        const KData::AttributeMap& attributes = node->attributes();
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+            m_xml.writeStartElement(kAttribute);
+            m_xml.writeAttribute(kName, XmlSafe(it.key()));
+            if (!it.value().isEmpty())
+                WriteText(m_xml, XmlSafe(it.value()));
+            m_xml.writeEndElement();
+        }
+        // Lists and row keys live in hashes, whose order changes from process to process;
+        // sorted, equal trees give equal bytes and equal digests.
+        const KData::ListMap& lists = node->lists();
+        QStringList names = lists.keys();
+        names.sort();
+        for (const QString& name : std::as_const(names)) {
+            const KList* list = lists.value(name);
+            m_xml.writeStartElement(kList);
+            m_xml.writeAttribute(kName, XmlSafe(name));
+            m_xml.writeAttribute(kIndex, QString::number(list->index()));
+            for (const KList::Item* row : list->items()) {
+                QStringList keys = row->keys();
+                std::sort(keys.begin(), keys.end());
+                for (const QString& key : std::as_const(keys)) {
+                    if (!CheckedKey(key)) {
+                        m_error = KXmlDataAccess::tr("the list \"%1\" of \"%2\" has the row key "
+                                                     "\"%3\", which is not an XML name")
+                                      .arg(name, node->name(), key);
+                        return false;
+                    }
+                }
+                m_xml.writeEmptyElement(kListItem);
+                for (const QString& key : std::as_const(keys))
+                    m_xml.writeAttribute(key, XmlSafe(row->value(key)));
             }
-            xml.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            WriteText(xml, kept.text());
-            break;
-        case QXmlStreamReader::Comment:
-            xml.writeComment(kept.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            xml.writeProcessingInstruction(kept.processingInstructionTarget().toString(),
-                                           kept.processingInstructionData().toString());
-            break;
-        default:
-            break;
+            m_xml.writeEndElement();
         }
-    }
-    // The fragment was checked when it was read; close anything left open all the same.
-    for (; depth > 0; --depth)
-        xml.writeEndElement();
-}
-
-void WriteNodeElement(QXmlStreamWriter& xml, KNode* node)
-{
-    if (auto* opaque = qobject_cast<KOpaqueNode*>(node)) {
-        WriteOpaque(xml, opaque);
-        return;
-    }
-    xml.writeStartElement(kNode);
-    xml.writeAttribute(kLevel, QString::number(int(node->Level())));
-    xml.writeAttribute(kType, XmlSafe(node->Type()));
-    // QMap order: ascending by UTF-16 code units.
-    const KData::AttributeMap& attributes = node->attributes();
-    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
-        xml.writeStartElement(kAttribute);
-        xml.writeAttribute(kName, XmlSafe(it.key()));
-        if (!it.value().isEmpty())
-            WriteText(xml, XmlSafe(it.value()));
-        xml.writeEndElement();
-    }
-    const KData::ListMap& lists = node->lists();
-    for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
-        const KList* list = it.value();
-        xml.writeStartElement(kList);
-        xml.writeAttribute(kName, XmlSafe(it.key()));
-        xml.writeAttribute(kIndex, QString::number(list->index()));
-        for (const KList::Item* row : list->items()) {
-            xml.writeEmptyElement(kListItem);
-            for (auto cell = row->cbegin(); cell != row->cend(); ++cell)
-                xml.writeAttribute(cell.key(), XmlSafe(cell.value()));
+        for (KNode* child : std::as_const(node->children())) {
+            if (!WriteNodeElement(child))
+                return false;
         }
-        xml.writeEndElement();
+        m_xml.writeEndElement();
+        return true;
     }
-    for (KNode* child : std::as_const(node->children()))
-        WriteNodeElement(xml, child);
-    xml.writeEndElement();
-}
 
-void WriteDocument(QXmlStreamWriter& xml, KNode* node)
-{
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(4);
-    xml.writeStartDocument();
-    WriteNodeElement(xml, node);
-    xml.writeEndDocument();
-}
+    // Replays the kept element; nodes added below it since come before its end tag.
+    bool WriteOpaque(KOpaqueNode* node)
+    {
+        QXmlStreamReader kept(node->xml());
+        kept.setNamespaceProcessing(false);
+        int depth = 0;
+        while (!kept.atEnd()) {
+            switch (kept.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                m_xml.writeStartElement(kept.qualifiedName().toString());
+                for (const QXmlStreamAttribute& attribute : kept.attributes())
+                    m_xml.writeAttribute(attribute.qualifiedName().toString(),
+                                         attribute.value().toString());
+                break;
+            case QXmlStreamReader::EndElement:
+                if (--depth == 0) {
+                    for (KNode* child : std::as_const(node->children())) {
+                        if (!WriteNodeElement(child))
+                            return false;
+                    }
+                }
+                m_xml.writeEndElement();
+                break;
+            case QXmlStreamReader::Characters:
+                WriteText(m_xml, kept.text());
+                break;
+            case QXmlStreamReader::Comment:
+                m_xml.writeComment(kept.text().toString());
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                m_xml.writeProcessingInstruction(kept.processingInstructionTarget().toString(),
+                                                 kept.processingInstructionData().toString());
+                break;
+            default:
+                break;
+            }
+        }
+        // The fragment was checked when it was read; close anything left open all the same.
+        for (; depth > 0; --depth)
+            m_xml.writeEndElement();
+        return true;
+    }
+
+    // Row keys repeat across rows ("FileKey", "FileName"); each is checked once per document.
+    bool CheckedKey(const QString& key)
+    {
+        if (m_goodKeys.contains(key))
+            return true;
+        if (!KXmlDataAccess::IsXmlName(key))
+            return false;
+        m_goodKeys.insert(key);
+        return true;
+    }
+
+    QXmlStreamWriter& m_xml;
+    QSet<QString> m_goodKeys;
+    QString m_error;
+};
 
 // Reads one document into nodes. Stops at the first XML error, keeping what was attached.
 class TreeReader
@@ -270,8 +310,12 @@ private:
                 continue;
             if (m_xml.qualifiedName() == kListItem) {
                 KList::Item* row = list->AddItem();
-                for (const QXmlStreamAttribute& cell : m_xml.attributes())
-                    row->insert(cell.qualifiedName().toString(), cell.value().toString());
+                // The toolkit's reader lets some names through that XML forbids (control
+                // characters); such a cell could not be written back and is dropped.
+                for (const QXmlStreamAttribute& cell : m_xml.attributes()) {
+                    if (KXmlDataAccess::IsXmlName(cell.qualifiedName()))
+                        row->insert(cell.qualifiedName().toString(), cell.value().toString());
+                }
             }
             m_xml.skipCurrentElement();
         }
@@ -360,19 +404,6 @@ private:
     QSet<QString> m_missing;
 };
 
-// Message boxes belong to the GUI thread; the generator reads and writes on its own thread.
-void WarnOperator(const QString& text, bool later = false)
-{
-    const QString title = KXmlDataAccess::tr("Warning");
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && (later || QThread::currentThread() != app->thread())) {
-        QMetaObject::invokeMethod(
-            app, [title, text] { Prompt::Warning(nullptr, title, text); }, Qt::QueuedConnection);
-        return;
-    }
-    Prompt::Warning(nullptr, title, text);
-}
-
 void AllowOwnerReadWrite(const QString& path)
 {
     // Clears a read-only flag the operator may have set; failure shows up when opening.
@@ -381,78 +412,94 @@ void AllowOwnerReadWrite(const QString& path)
                               QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// The outcome of reading one document: the node, or why there is none; a damaged document
+// and kinds kept unchanged as warnings. what names the document in the texts.
+KResult<KNode*> Outcome(KNode* node, const QXmlStreamReader& xml, const TreeReader& reader,
+                        const QString& what)
+{
+    if (!node) {
+        if (xml.hasError())
+            return KResult<KNode*>::failure(
+                KXmlDataAccess::tr("%1 is not a project file: %2").arg(what, xml.errorString()));
+        return KResult<KNode*>::failure(KXmlDataAccess::tr("%1 is not a project file").arg(what));
+    }
+    KResult<KNode*> result(node);
+    if (xml.hasError()) {
+        qCDebug(lcModel) << "damaged document" << what << xml.errorString() << "at line"
+                         << xml.lineNumber();
+        result.addWarning(KXmlDataAccess::tr("%1 is damaged at line %2: %3; only the part before "
+                                             "the damage was read")
+                              .arg(what)
+                              .arg(xml.lineNumber())
+                              .arg(xml.errorString()));
+    }
+    if (!reader.missingKinds().isEmpty()) {
+        QStringList kinds(reader.missingKinds().cbegin(), reader.missingKinds().cend());
+        qCDebug(lcModel) << "kept nodes of missing kinds" << kinds;
+        result.addWarning(KXmlDataAccess::MissingKindsText(kinds));
+    }
+    return result;
+}
+
 } // namespace
 
-KNode* KXmlDataAccess::Read(const QString& path, KNode* parent)
+KResult<KNode*> KXmlDataAccess::Read(const QString& path, KNode* parent)
 {
-    m_error.clear();
+    const QFileInfo info(path);
+    if (info.isDir())
+        return KResult<KNode*>::failure(tr("%1 is a directory, not a project file").arg(path));
+    if (!info.exists())
+        return KResult<KNode*>::failure(tr("%1: no such file").arg(path));
     AllowOwnerReadWrite(path);
     QFile file(path);
     // Not opened in text mode: the XML reader normalises line ends itself.
     if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcProjectFile) << "cannot open" << path << file.errorString();
-        m_error = file.errorString();
-        WarnOperator(tr("Read [") + path +
-                     tr("] error! Insufficient permissions? Please try to run the program as "
-                        "an administrator"));
-        return nullptr;
+        qCDebug(lcModel) << "cannot open" << path << file.errorString();
+        return KResult<KNode*>::failure(tr("Cannot read %1: %2").arg(path, file.errorString()));
     }
     QXmlStreamReader xml(&file);
     TreeReader reader(xml);
     KNode* node = reader.ReadDocument(parent);
     file.close();
-    if (!node)
-        m_error = xml.hasError() ? xml.errorString() : tr("not a project file");
-    if (node) {
+    // A freshly opened project does not count as modified.
+    if (node)
         node->CleanDataChange();
-        // Saving a partly read project over its file would lose the rest.
-        if (xml.hasError()) {
-            qCDebug(lcProjectFile)
-                << "damaged project" << path << xml.errorString() << "at line" << xml.lineNumber();
-            m_error = tr("damaged at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
-            WarnOperator(tr("Read [") + path +
-                         tr("] error! The file is damaged; only the part before the damage "
-                            "was read. Save the project under a new name to keep the "
-                            "original file."));
-        }
-    }
-    NoticeMissingKinds(reader.missingKinds());
-    return node;
+    return Outcome(node, xml, reader, path);
 }
 
-bool KXmlDataAccess::Write(KNode* node, const QString& path)
+KStatus KXmlDataAccess::Write(KNode* node, const QString& path)
 {
-    m_error.clear();
-    if (!node) {
-        m_error = tr("nothing to write");
-        return false;
-    }
+    if (!node)
+        return KStatus::failure(tr("Nothing to write to %1").arg(path));
+    // The whole document is made first: a tree that cannot be written leaves the file alone
+    // even when it has to be written in place.
+    QByteArray document;
+    const KStatus encoded = WriteNode(node, document);
+    if (!encoded)
+        return KStatus::failure(tr("Cannot write %1: %2").arg(path, encoded.error()));
     AllowOwnerReadWrite(path);
     // The new content goes to a temporary file that replaces the old one only when complete.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        m_error = file.errorString();
-        WarnOperator(tr("Write [") + path +
-                     tr("] error! Insufficient permissions? Please try to run the program as "
-                        "an administrator"));
-        return false;
+    bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (!opened && QFileInfo(path).isFile()) {
+        // The temporary file must sit beside the target; in a directory the user cannot
+        // write, a file the user may write is still saved, in place.
+        file.setDirectWriteFallback(true);
+        opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
+        if (opened)
+            qCWarning(lcModel) << "cannot create a temporary file beside" << path
+                               << "- writing it in place, unprotected against interruption";
     }
-    QXmlStreamWriter xml(&file);
-    WriteDocument(xml, node);
-    if (xml.hasError())
-        file.cancelWriting();
-    if (!file.commit()) {
-        qCDebug(lcProjectFile) << "write failed" << path << file.errorString();
-        m_error = xml.hasError() ? tr("the document could not be encoded") : file.errorString();
-        WarnOperator(tr("Write [") + path +
-                     tr("] error! The file could not be written completely; its previous "
-                        "content is kept."));
-        return false;
+    if (!opened)
+        return KStatus::failure(tr("Cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(document) != document.size() || !file.commit()) {
+        qCDebug(lcModel) << "write failed" << path << file.errorString();
+        return KStatus::failure(tr("Cannot write %1: %2").arg(path, file.errorString()));
     }
-    return true;
+    return KStatus();
 }
 
-KNode* KXmlDataAccess::ReadNode(const QByteArray& data, KNode* parent)
+KResult<KNode*> KXmlDataAccess::ReadNode(const QByteArray& data, KNode* parent)
 {
     // Through a device the reader decodes piece by piece; handed the whole array it is
     // several times slower on large documents.
@@ -462,47 +509,82 @@ KNode* KXmlDataAccess::ReadNode(const QByteArray& data, KNode* parent)
     QXmlStreamReader xml(&buffer);
     TreeReader reader(xml);
     KNode* node = reader.ReadDocument(parent);
-    NoticeMissingKinds(reader.missingKinds());
-    return node;
+    return Outcome(node, xml, reader, tr("The node document"));
 }
 
-void KXmlDataAccess::WriteNode(KNode* node, QByteArray& data)
+KStatus KXmlDataAccess::WriteNode(KNode* node, QByteArray& data)
 {
     data.clear();
     if (!node)
-        return;
+        return KStatus::failure(tr("nothing to write"));
     QXmlStreamWriter xml(&data);
-    WriteDocument(xml, node);
+    TreeWriter writer(xml);
+    if (!writer.WriteDocument(node) || xml.hasError()) {
+        data.clear();
+        return KStatus::failure(writer.error().isEmpty() ? tr("the document could not be encoded")
+                                                         : writer.error());
+    }
+    return KStatus();
 }
 
-void KXmlDataAccess::NoticeMissingKinds(const QSet<QString>& kinds)
+QString KXmlDataAccess::WarningTitle()
 {
-    if (kinds.isEmpty())
-        return;
-    QStringList fresh;
-    {
-        QMutexLocker locker(&m_mutex);
-        for (const QString& kind : kinds) {
-            if (!m_reported.contains(kind)) {
-                m_reported.insert(kind);
-                fresh.append(kind);
-            }
-        }
-    }
-    if (fresh.isEmpty())
-        return;
-    std::sort(fresh.begin(), fresh.end());
-    for (QString& kind : fresh) {
+    return tr("Warning");
+}
+
+QString KXmlDataAccess::ReadErrorText(const QString& path)
+{
+    return tr("Read [") + path +
+           tr("] error! Insufficient permissions? Please try to run the program as an "
+              "administrator");
+}
+
+QString KXmlDataAccess::WriteErrorText(const QString& path)
+{
+    return tr("Write [") + path +
+           tr("] error! Insufficient permissions? Please try to run the program as an "
+              "administrator");
+}
+
+QString KXmlDataAccess::MissingKindsText(QStringList kinds)
+{
+    std::sort(kinds.begin(), kinds.end());
+    for (QString& kind : kinds) {
         if (kind.isEmpty())
             kind = tr("(no type)");
     }
-    qCDebug(lcProjectFile) << "kept nodes of missing kinds" << fresh;
-    // Shown once the current operation is over: the caller may be in the middle of changing
-    // the tree, and a dialog runs the event loop.
-    WarnOperator(tr("This project holds items of kinds that are not installed: %1. They are "
-                    "kept and saved back unchanged, but cannot be shown or edited.")
-                     .arg(fresh.join(QStringLiteral(", "))),
-                 true);
+    return tr("This project holds items of kinds that are not installed: %1. They are kept and "
+              "saved back unchanged, but cannot be shown or edited.")
+        .arg(kinds.join(QStringLiteral(", ")));
+}
+
+bool KXmlDataAccess::IsXmlName(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    bool ascii = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) {
+            ascii = false;
+            continue;
+        }
+        const bool start =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':';
+        const bool inner = start || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+        if (i == 0 ? !start : !inner)
+            return false;
+    }
+    if (ascii)
+        return true;
+    // Beyond ASCII the XML editions differ; the name is what our own reader takes.
+    const QString probe = QStringLiteral("<a ") + text + QStringLiteral("=\"\"/>");
+    QXmlStreamReader xml(probe);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    return !xml.hasError() && xml.attributes().size() == 1 &&
+           xml.attributes().first().qualifiedName() == text;
 }
 
 } // namespace Ky

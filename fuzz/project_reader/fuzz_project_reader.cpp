@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Ky::Prompt::SetInteractive(false);
     Fixture::UseFixtureKindsOnly();
     Ky::KPluginManager::instance();
-    // One instance, as in the program: each missing kind is reported once.
+    // One instance, as in the program.
     io = new Ky::KXmlDataAccess;
     return 0;
 }
@@ -41,11 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray document =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    std::unique_ptr<Ky::KNode> node(io->ReadNode(document, nullptr));
+    std::unique_ptr<Ky::KNode> node(io->ReadNode(document, nullptr).valueOr(nullptr));
     if (node) {
         QByteArray written;
-        io->WriteNode(node.get(), written);
-        std::unique_ptr<Ky::KNode> again(io->ReadNode(written, nullptr));
+        // Whatever was read can be written, and reads back the same.
+        if (const Ky::KStatus status = io->WriteNode(node.get(), written); !status) {
+            std::fprintf(stderr, "cannot write what was read: %s\n",
+                         status.error().toUtf8().constData());
+            std::abort();
+        }
+        std::unique_ptr<Ky::KNode> again(io->ReadNode(written, nullptr).valueOr(nullptr));
         // The store may keep a key whose value a later element emptied; written as an empty
         // element it reads back as absent, which reads the same.
         const QString first = Fixture::Dump(node.get(), true);

@@ -31,6 +31,12 @@ QByteArray FileMd5(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QJsonObject Info(const QString& project)
 {
     const Result r = Cli({"info", "--json", project});
@@ -73,6 +79,11 @@ private Q_SLOTS:
     void generateFailures_data();
     void generateFailures();
     void generateClearsForeignDirectoryOnlyWhenForced();
+    void exportedProjectWorksFromAnywhere();
+    void missingMediaIsNamedAndNothingIsLeftHalfDone();
+    void generateRefusesKindsThatAreNotInstalled();
+    void directoryAsProjectIsOneMessage_data();
+    void directoryAsProjectIsOneMessage();
     void exportWritesAnEqualProject();
     void infoShowsUnknownKindsAndEscapes();
     void addRefusesWithoutChangingTheProject_data();
@@ -240,7 +251,7 @@ void TestCliProject::generateFailures_data()
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("missing") << QByteArray() << QByteArray("no such file");
     QTest::newRow("garbage") << QByteArray::fromHex("0102fffe2067617262616765002001")
-                             << QByteArray("cannot read the project");
+                             << QByteArray("is not a project file");
     QTest::newRow("truncated") << QByteArray(
                                       "<?xml version=\"1.0\"?><Node Type=\"KY_Screen_Plugin\""
                                       " Level=\"1\"><Attribute Name=\"W")
@@ -288,6 +299,103 @@ void TestCliProject::generateClearsForeignDirectoryOnlyWhenForced()
     QVERIFY(Entries(out).contains("config.boo"));
 }
 
+void TestCliProject::exportedProjectWorksFromAnywhere()
+{
+    const QString project = newProject(QStringLiteral("travel.boo"));
+    const QString red = solidPicture(QStringLiteral("travel-red.png"), Qt::red, QSize(128, 64));
+    QVERIFY(!project.isEmpty() && !red.isEmpty());
+    QCOMPARE(Cli({"add", project, red}).code, 0);
+    const QString exported = path(QStringLiteral("travel-export"));
+    QCOMPARE(Cli({"export", project, exported}).code, 0);
+    // The exported copy stands on its own: the original picture is gone and the tool runs
+    // in another directory than the copy's.
+    QVERIFY(QFile::remove(red));
+    QVERIFY(QDir::currentPath() != exported);
+    const QString copy = QDir(exported).filePath(QStringLiteral("travel.boo"));
+    const Result r = Cli({"generate", copy, path(QStringLiteral("travel-send"))});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(r.out.count('\n'), 2); // the picture and the description
+    const QString png = path(QStringLiteral("travel.png"));
+    const Result shot = Cli({"snapshot", copy, "--at", "4000", png});
+    QVERIFY2(shot.code == 0, shot.err.constData());
+    QCOMPARE(QColor(QImage(png).pixel(64, 32)), QColor(Qt::red));
+}
+
+void TestCliProject::missingMediaIsNamedAndNothingIsLeftHalfDone()
+{
+    const QString project = newProject(QStringLiteral("lost.boo"));
+    const QString red = solidPicture(QStringLiteral("lost-red.png"), Qt::red, QSize(16, 16));
+    const QString blue = solidPicture(QStringLiteral("lost-blue.png"), Qt::blue, QSize(16, 16));
+    QVERIFY(!project.isEmpty() && !red.isEmpty() && !blue.isEmpty());
+    QCOMPARE(Cli({"add", project, red, blue}).code, 0);
+    const QString out = path(QStringLiteral("lost-send"));
+    QCOMPARE(Cli({"generate", project, out}).code, 0);
+    const QStringList earlier = Entries(out);
+    QCOMPARE(earlier.size(), 4);
+    QVERIFY(QFile::remove(blue));
+
+    // The source that is missing is named, and the earlier set stays as it was.
+    Result r = Cli({"generate", project, out});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(blue.toUtf8()), r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(Entries(out), earlier);
+
+    // An export would point at a file that is not there: refused, naming it.
+    const QString exported = path(QStringLiteral("lost-export"));
+    r = Cli({"export", project, exported});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(blue.toUtf8()), r.err.constData());
+    QVERIFY(!QFileInfo::exists(QDir(exported).filePath(QStringLiteral("lost.boo"))));
+}
+
+void TestCliProject::generateRefusesKindsThatAreNotInstalled()
+{
+    const QString project = path(QStringLiteral("hologram.boo"));
+    QVERIFY(WriteFile(project, kProjectWithUnknownKind));
+    const QString out = path(QStringLiteral("hologram-send"));
+    const Result r = Cli({"generate", project, out});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("KY_Hologram_Plugin"), r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestCliProject::directoryAsProjectIsOneMessage_data()
+{
+    QTest::addColumn<QStringList>("args"); // "@" is the directory given as the project
+    QTest::newRow("info") << QStringList{"info", "@"};
+    QTest::newRow("generate") << QStringList{"generate", "@", "dir-out"};
+    QTest::newRow("export") << QStringList{"export", "@", "dir-out"};
+    QTest::newRow("add") << QStringList{"add", "@", "dir-media.png"};
+    QTest::newRow("snapshot") << QStringList{"snapshot", "@", "--at", "0", "dir-out.png"};
+}
+
+void TestCliProject::directoryAsProjectIsOneMessage()
+{
+    QFETCH(QStringList, args);
+    const QString project = path(QStringLiteral("looks-like.boo"));
+    QVERIFY(QDir().mkpath(project));
+    for (QString& arg : args) {
+        if (arg == QLatin1String("@"))
+            arg = project;
+        else if (arg.startsWith(QLatin1String("dir-")))
+            arg = path(arg);
+    }
+    // Keeps the toolkit's own notice about a missing runtime directory off stderr.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const Result r = Cli(args);
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(r.code, 1);
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(
+                 QByteArray(project.toUtf8() + " is a directory, not a project file")),
+             r.err.constData());
+    QVERIFY(r.out.isEmpty());
+}
+
 void TestCliProject::exportWritesAnEqualProject()
 {
     const QString project = newProject(QStringLiteral("exp.boo"));
@@ -315,10 +423,7 @@ void TestCliProject::exportWritesAnEqualProject()
 void TestCliProject::infoShowsUnknownKindsAndEscapes()
 {
     const QString project = path(QStringLiteral("hand.boo"));
-    QFile f(project);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kProjectWithUnknownKind);
-    f.close();
+    QVERIFY(WriteFile(project, kProjectWithUnknownKind));
 
     const QJsonObject screen = Info(project);
     const QJsonObject program = screen["children"].toArray().at(0).toObject();

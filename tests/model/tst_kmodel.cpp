@@ -17,8 +17,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 KESTROVA_IMPORT_FIXTURE_KINDS()
 
@@ -103,6 +105,10 @@ private Q_SLOTS:
     void generatorWithMedia();
     void generatorFailures_data();
     void generatorFailures();
+    void openResolvesMediaBesideTheProject();
+    void generatorRefusesAndKeepsTheEarlierSet_data();
+    void generatorRefusesAndKeepsTheEarlierSet();
+    void exportRefusesMissingMedia();
 
 private:
     QModelIndex IndexOf(KNode* node) const { return m_model->IndexFromNode(node); }
@@ -470,7 +476,7 @@ void TestKModel::keptNodesAreNotEditedOrDroppedInto()
     const QByteArray program =
         "<Node Level=\"3\" Type=\"" + Fixture::AreaType.toUtf8() + "\">" + doc + "</Node>";
     KXmlDataAccess io;
-    KNode* area = io.ReadNode(program, nullptr);
+    KNode* area = io.ReadNode(program, nullptr).valueOr(nullptr);
     QVERIFY(area);
     m_model->AddNode(0, IndexOf(m_p1), area);
     const QModelIndex kept = IndexOf(area->children().at(0));
@@ -488,42 +494,50 @@ void TestKModel::keptNodesAreNotEditedOrDroppedInto()
 
 void TestKModel::open_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QByteArray>("content"); // empty: no file; "/": a directory
     QTest::addColumn<bool>("opens");
-    QTest::newRow("missing file") << QByteArray() << false;
-    QTest::newRow("not a project") << QByteArray("<Other/>") << false;
+    QTest::addColumn<QString>("cause"); // the error after the path
+    QTest::newRow("missing file") << QByteArray() << false << QStringLiteral(": no such file");
+    QTest::newRow("directory") << QByteArray("/") << false
+                               << QStringLiteral(" is a directory, not a project file");
+    QTest::newRow("not a project")
+        << QByteArray("<Other/>") << false << QStringLiteral(" is not a project file");
     QTest::newRow("project")
         << QByteArray("<Node Type=\"TestScreen\"><Attribute Name=\"__NAME__\">Opened</Attribute>"
                       "<Node Type=\"TestProgram\"/></Node>")
-        << true;
+        << true << QString();
 }
 
 void TestKModel::open()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, opens);
+    QFETCH(QString, cause);
     const QString path = m_dir->filePath(QStringLiteral("open.boo"));
-    if (!content.isEmpty())
+    if (content == "/")
+        QVERIFY(QDir().mkpath(path));
+    else if (!content.isEmpty())
         QVERIFY(WriteAll(path, content));
     QSignalSpy reset(m_model, &QAbstractItemModel::modelReset);
-    KNode* node = m_model->Open(path);
+    const KResult<KNode*> opened = m_model->Open(path);
+    KNode* node = opened.valueOr(nullptr);
     QCOMPARE(node != nullptr, opens);
     QCOMPARE(m_model->rowCount(), opens ? 2 : 1);
     QCOMPARE(reset.count(), opens ? 1 : 0);
-    const QList<Prompt::Record> records = Prompt::Records();
+    // The model asks the operator nothing: the one message is the caller's to show.
+    QCoreApplication::processEvents();
+    QVERIFY(Prompt::Records().isEmpty());
     if (opens) {
         QCOMPARE(m_model->NodeFromIndex(m_model->index(1, 0)), node);
         QCOMPARE(qobject_cast<KControllerNode*>(node)->filePath(), path);
         QVERIFY(!node->DataHasChang());
-        QVERIFY(records.isEmpty());
-    } else if (content.isEmpty()) {
-        QVERIFY(records.isEmpty());
+        QVERIFY(opened.warnings().isEmpty());
     } else {
-        QCOMPARE(records.size(), 1);
-        QCOMPARE(records.first().title, QStringLiteral("Warning"));
-        QCOMPARE(records.first().text, QStringLiteral("Open %1 error!").arg(path));
-        QCOMPARE(records.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(opened.error().startsWith(path + cause), qPrintable(opened.error()));
+        QVERIFY(!opened.error().contains(QStringLiteral("administrator")));
     }
+    QCOMPARE(KModel::OpenErrorTitle(), QStringLiteral("Warning"));
+    QCOMPARE(KModel::OpenErrorText(path), QStringLiteral("Open %1 error!").arg(path));
 }
 
 void TestKModel::saveAndExport()
@@ -533,16 +547,16 @@ void TestKModel::saveAndExport()
     KNode* m0 = m_p0->children().at(0)->children().at(0);
     m0->SetFilePath(Fixture::MediaKey, media, QString());
     const QString project = m_dir->filePath(QStringLiteral("proj.boo"));
-    QVERIFY(m_model->Save(m_screen, project));
+    QVERIFY(m_model->Save(m_screen, project).ok());
     qobject_cast<KControllerNode*>(m_screen)->SetFilePath(project);
 
     const QString out = m_dir->filePath(QStringLiteral("export"));
     QVERIFY(QDir().mkpath(out));
-    QVERIFY(m_model->Export(m0, out)); // any node of the screen exports the screen
+    QVERIFY(m_model->Export(m0, out).ok()); // any node of the screen exports the screen
     QCOMPARE(Entries(out), (QStringList{"photo.png", "proj.boo"}));
     QCOMPARE(ReadAll(out + QStringLiteral("/photo.png")), QByteArray("picture bytes"));
     std::unique_ptr<KNode> exported(
-        KXmlDataAccess().Read(out + QStringLiteral("/proj.boo"), nullptr));
+        KXmlDataAccess().Read(out + QStringLiteral("/proj.boo"), nullptr).valueOr(nullptr));
     QVERIFY(exported);
     KNode* exportedMedia = exported->children().at(0)->children().at(0)->children().at(0);
     QCOMPARE(exportedMedia->GetFirstFile(Fixture::MediaKey), QStringLiteral("photo.png"));
@@ -563,8 +577,8 @@ void TestKModel::generatorWithoutMedia()
     QVERIFY(WriteAll(dir + QStringLiteral("/.hidden"), "x"));
 
     QList<KSendFileInfo> files;
-    QString error;
-    QVERIFY2(m_model->Generator(m_screen, dir, files, &error), qPrintable(error));
+    const KStatus made = m_model->Generator(m_screen, dir, files);
+    QVERIFY2(made.ok(), qPrintable(made.error()));
     const QByteArray config = ReadAll(dir + QStringLiteral("/config.boo"));
     QVERIFY(!config.isEmpty());
     const QString digest = Md5Hex(config);
@@ -577,7 +591,7 @@ void TestKModel::generatorWithoutMedia()
     QCOMPARE(ReadAll(files.first().path), config);
     // The generated description is a project of the same screen.
     std::unique_ptr<KNode> read(
-        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
+        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr).valueOr(nullptr));
     QVERIFY(read);
     QCOMPARE(read->children().size(), 2);
 }
@@ -598,7 +612,7 @@ void TestKModel::generatorWithMedia()
 
     const QString dir = m_dir->filePath(QStringLiteral("send"));
     QList<KSendFileInfo> files;
-    QVERIFY(m_model->Generator(m_screen, dir + u'/', files));
+    QVERIFY(m_model->Generator(m_screen, dir + u'/', files).ok());
     const QString d1 = Md5Hex("first picture");
     const QString d2 = Md5Hex("second picture");
     const QString dc = Md5Hex(ReadAll(dir + QStringLiteral("/config.boo")));
@@ -614,7 +628,7 @@ void TestKModel::generatorWithMedia()
 
     // "config.boo" names the digest copies; the open project still names the originals.
     std::unique_ptr<KNode> config(
-        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr));
+        KXmlDataAccess().Read(dir + QStringLiteral("/config.boo"), nullptr).valueOr(nullptr));
     QVERIFY(config);
     KNode* sent = config->children().at(0)->children().at(0)->children().at(0);
     QCOMPARE(sent->GetFilePath(Fixture::MediaKey),
@@ -639,15 +653,141 @@ void TestKModel::generatorFailures()
     const QString cwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
     QList<KSendFileInfo> files{{QStringLiteral("earlier"), QStringLiteral("entry")}};
-    QString error;
-    const bool made = m_model->Generator(screen ? m_screen : nullptr,
-                                         dir.isEmpty() ? dir : m_dir->filePath(dir), files, &error);
+    const KStatus made = m_model->Generator(screen ? m_screen : nullptr,
+                                            dir.isEmpty() ? dir : m_dir->filePath(dir), files);
     QDir::setCurrent(cwd);
     QVERIFY(!made);
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!made.error().isEmpty());
     QCOMPARE(files.size(), 1);
     // Nothing was deleted on the way.
     QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("file"))));
+}
+
+void TestKModel::openResolvesMediaBesideTheProject()
+{
+    // An exported project names its media by bare or relative names; they mean the files
+    // beside the project, not in whatever directory the program runs in.
+    const QString project = m_dir->filePath(QStringLiteral("far/away/exported.boo"));
+    QVERIFY(QDir().mkpath(QFileInfo(project).absolutePath()));
+    const QByteArray doc = "<Node Type=\"TestScreen\"><Node Type=\"TestProgram\">"
+                           "<Node Type=\"TestArea\"><Node Type=\"TestMedia\">"
+                           "<List Name=\"__FileList__\" Index=\"0\">"
+                           "<ListItem FileKey=\"Media\" FileName=\"bare.png\"/>"
+                           "<ListItem FileKey=\"Media\" FileName=\"sub/../sub/deeper.png\"/>"
+                           "<ListItem FileKey=\"Media\" FileName=\"/abs/olute.png\"/>"
+                           "<ListItem FileKey=\"Media\" FileName=\"\"/>"
+                           "</List></Node></Node></Node></Node>";
+    QVERIFY(WriteAll(project, doc));
+    const KResult<KNode*> opened = m_model->Open(project);
+    QVERIFY2(opened.ok(), qPrintable(opened.error()));
+    KNode* media = opened.value()->children().at(0)->children().at(0)->children().at(0);
+    const QString base = QFileInfo(project).absolutePath();
+    QCOMPARE(
+        media->GetFilePath(Fixture::MediaKey),
+        (QStringList{base + QStringLiteral("/bare.png"), base + QStringLiteral("/sub/deeper.png"),
+                     QStringLiteral("/abs/olute.png"), QString()}));
+    QVERIFY(!opened.value()->DataHasChang());
+}
+
+void TestKModel::generatorRefusesAndKeepsTheEarlierSet_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("earlier");  // the directory holds an earlier set
+    QTest::addColumn<QString>("named"); // what the error names ("@" the missing source)
+    for (bool earlier : {true, false}) {
+        const char* where = earlier ? "over an earlier set" : "into a new directory";
+        QTest::addRow("missing media, %s", where)
+            << QStringLiteral("missing") << earlier << QStringLiteral("@");
+        QTest::addRow("kind not installed, %s", where)
+            << QStringLiteral("kind") << earlier << QStringLiteral("KY_Video_Plugin");
+        QTest::addRow("write cut short, %s", where)
+            << QStringLiteral("full") << earlier << QStringLiteral("config.boo");
+    }
+}
+
+void TestKModel::generatorRefusesAndKeepsTheEarlierSet()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, earlier);
+    QFETCH(QString, named);
+    const QString dir = m_dir->filePath(QStringLiteral("send"));
+    if (earlier) {
+        QVERIFY(QDir().mkpath(dir + QStringLiteral("/sub")));
+        QVERIFY(WriteAll(dir + QStringLiteral("/config.boo"), "earlier config"));
+        QVERIFY(WriteAll(dir + QStringLiteral("/sub/abc.png"), "earlier media"));
+    }
+    const QStringList around = Entries(m_dir->path());
+    const QString present = m_dir->filePath(QStringLiteral("present.png"));
+    QVERIFY(WriteAll(present, "picture"));
+    KNode* m0 = m_p0->children().at(0)->children().at(0);
+    m0->SetFilePath(Fixture::MediaKey, present, QString());
+    const QString missing = m_dir->filePath(QStringLiteral("gone/missing.png"));
+    if (fault == QLatin1String("missing")) {
+        KNode* m1 = m_p0->children().at(1)->children().at(0);
+        m1->SetFilePath(Fixture::MediaKey, missing, QString());
+        named = missing;
+    } else if (fault == QLatin1String("kind")) {
+        KXmlDataAccess io;
+        KNode* area = io.ReadNode("<Node Level=\"3\" Type=\"TestArea\"><Node Level=\"4\" "
+                                  "Type=\"KY_Video_Plugin\"><Attribute Name=\"__NAME__\">clip"
+                                  "</Attribute></Node></Node>",
+                                  m_p1)
+                          .valueOr(nullptr);
+        QVERIFY(area && qobject_cast<KOpaqueNode*>(area->children().value(0)));
+    } else {
+        m_screen->SetAttribute(QStringLiteral("Big"), QString(256 * 1024, u'x'));
+    }
+
+    QList<KSendFileInfo> files{{QStringLiteral("earlier"), QStringLiteral("entry")}};
+    KStatus made;
+    {
+        // A file size limit cuts the description short, as a full disk would (root included).
+        struct rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit limit = saved;
+        limit.rlim_cur = 64 * 1024;
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (fault == QLatin1String("full"))
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        made = m_model->Generator(m_screen, dir, files);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    QVERIFY(!made);
+    QVERIFY2(made.error().contains(named), qPrintable(made.error()));
+    if (fault == QLatin1String("kind"))
+        QVERIFY2(made.error().contains(QStringLiteral("\"clip\"")), qPrintable(made.error()));
+    QCOMPARE(files.size(), 1);
+    // The directory is as it was: the earlier set, or nothing; nothing is left beside it.
+    QCOMPARE(QFileInfo::exists(dir), earlier);
+    if (earlier) {
+        QCOMPARE(Entries(dir), (QStringList{QStringLiteral("config.boo"), QStringLiteral("sub")}));
+        QCOMPARE(ReadAll(dir + QStringLiteral("/config.boo")), QByteArray("earlier config"));
+        QCOMPARE(ReadAll(dir + QStringLiteral("/sub/abc.png")), QByteArray("earlier media"));
+    }
+    QStringList expected = around;
+    expected << QStringLiteral("present.png");
+    expected.sort();
+    QCOMPARE(Entries(m_dir->path()), expected);
+    QCoreApplication::processEvents();
+    QVERIFY(Prompt::Records().isEmpty());
+}
+
+void TestKModel::exportRefusesMissingMedia()
+{
+    const QString present = m_dir->filePath(QStringLiteral("present.png"));
+    const QString missing = m_dir->filePath(QStringLiteral("missing.png"));
+    QVERIFY(WriteAll(present, "picture"));
+    m_p0->children().at(0)->children().at(0)->SetFilePath(Fixture::MediaKey, present, QString());
+    m_p0->children().at(1)->children().at(0)->SetFilePath(Fixture::MediaKey, missing, QString());
+    qobject_cast<KControllerNode*>(m_screen)->SetFilePath(m_dir->filePath(QStringLiteral("p.boo")));
+    const QString out = m_dir->filePath(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(out));
+    const KStatus exported = m_model->Export(m_screen, out);
+    QVERIFY(!exported);
+    QVERIFY2(exported.error().contains(missing), qPrintable(exported.error()));
+    // No project that points at a file that is not there.
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/p.boo")));
 }
 
 KESTROVA_TEST_MAIN(TestKModel)

@@ -12,9 +12,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <QHashSeed>
+
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 KESTROVA_IMPORT_FIXTURE_KINDS()
 
@@ -168,6 +173,10 @@ private Q_SLOTS:
     void interruptedWriteKeepsOldFile();
     void missingKindsKeptVerbatim();
     void missingKindKeepsLaterChildren();
+    void equalTreesGiveEqualBytes();
+    void rowKeys_data();
+    void rowKeys();
+    void savesInPlaceWhenNoTemporaryFileFits();
 
 private:
     QTemporaryDir m_dir;
@@ -193,7 +202,7 @@ void TestKXmlDataAccess::roundTripInMemory()
     io.WriteNode(project.get(), document);
 
     KNode parent;
-    KNode* copy = io.ReadNode(document, &parent);
+    KNode* copy = io.ReadNode(document, &parent).valueOr(nullptr);
     QVERIFY(copy);
     QCOMPARE(parent.children(), QList<KNode*>{copy});
     QCOMPARE(copy->parent(), &parent);
@@ -210,7 +219,7 @@ void TestKXmlDataAccess::roundTripThroughFile()
     const QString path = m_dir.filePath(QStringLiteral("roundtrip.boo"));
     QVERIFY(io.Write(project.get(), path));
 
-    std::unique_ptr<KNode> copy(io.Read(path, nullptr));
+    std::unique_ptr<KNode> copy(io.Read(path, nullptr).valueOr(nullptr));
     QVERIFY(copy);
     QCOMPARE(Dump(copy.get()), Dump(project.get()));
     QVERIFY(!copy->DataHasChang());
@@ -296,7 +305,7 @@ void TestKXmlDataAccess::values()
     KXmlDataAccess io;
     const QString path = m_dir.filePath(QStringLiteral("values.boo"));
     QVERIFY(io.Write(&screen, path));
-    std::unique_ptr<KNode> copy(io.Read(path, nullptr));
+    std::unique_ptr<KNode> copy(io.Read(path, nullptr).valueOr(nullptr));
     QVERIFY(copy);
     QCOMPARE(copy->GetAttribute(QStringLiteral("Value")), expected);
     QCOMPARE(copy->GetAttribute(QStringLiteral("Zafter")), QStringLiteral("still here"));
@@ -329,7 +338,7 @@ void TestKXmlDataAccess::listIndex()
     for (int i = 0; i < rows; ++i)
         doc += "<ListItem Row=\"" + QByteArray::number(i) + "\"/>";
     doc += "</List></Node>";
-    std::unique_ptr<KNode> node(KXmlDataAccess().ReadNode(doc, nullptr));
+    std::unique_ptr<KNode> node(KXmlDataAccess().ReadNode(doc, nullptr).valueOr(nullptr));
     QVERIFY(node);
     KList* list = node->GetList(QStringLiteral("L"));
     QCOMPARE(list->count(), rows);
@@ -342,7 +351,7 @@ void TestKXmlDataAccess::kindListWins()
     const QByteArray doc = "<Node Type=\"TestMedia\"><List Name=\"Preset\" Index=\"1\">"
                            "<ListItem Made=\"by the file\"/><ListItem Made=\"again\"/></List>"
                            "<List Name=\"Other\" Index=\"0\"><ListItem A=\"1\"/></List></Node>";
-    std::unique_ptr<KNode> node(KXmlDataAccess().ReadNode(doc, nullptr));
+    std::unique_ptr<KNode> node(KXmlDataAccess().ReadNode(doc, nullptr).valueOr(nullptr));
     QVERIFY(node);
     QCOMPARE(Dump(node.get()),
              QStringLiteral("TestMedia {} Other[0](A=1) Preset[0](Made=by the kind)"));
@@ -376,6 +385,10 @@ void TestKXmlDataAccess::tolerated_data()
                       "<ListItem a=\"1\"><Attribute Name=\"x\">no</Attribute>ignored</ListItem>"
                       "<Other b=\"2\"/><ListItem/></List></Node>")
         << QStringLiteral("TestScreen {} L[0](a=1)()");
+    QTest::newRow("row key with a control character")
+        << QByteArray("<Node Type=\"TestScreen\"><List Name=\"L\" Index=\"0\">"
+                      "<ListItem a=\"1\" b\x14=\"2\" c=\"3\"/></List></Node>")
+        << QStringLiteral("TestScreen {} L[0](a=1, c=3)");
     QTest::newRow("child element inside an attribute value")
         << QByteArray(
                "<Node Type=\"TestScreen\"><Attribute Name=\"a\">x<b>y</b>z</Attribute></Node>")
@@ -397,7 +410,7 @@ void TestKXmlDataAccess::tolerated()
 {
     QFETCH(QByteArray, doc);
     QFETCH(QString, dump);
-    std::unique_ptr<KNode> node(KXmlDataAccess().ReadNode(doc, nullptr));
+    std::unique_ptr<KNode> node(KXmlDataAccess().ReadNode(doc, nullptr).valueOr(nullptr));
     QCOMPARE(Dump(node.get()), dump);
     QCoreApplication::processEvents();
     QVERIFY(Prompt::Records().isEmpty());
@@ -481,58 +494,77 @@ void TestKXmlDataAccess::hostile()
     QFETCH(int, longest);
 
     KXmlDataAccess io;
-    std::unique_ptr<KNode> node(io.ReadNode(doc, nullptr));
+    std::unique_ptr<KNode> node(io.ReadNode(doc, nullptr).valueOr(nullptr));
     QCOMPARE(Fixture::CountNodes(node.get()), nodes);
     if (node && longest >= 0)
         QCOMPARE(LongestValue(node.get()), longest);
     node.reset();
 
-    // The same document as a file: a partly read project is reported, once.
+    // The same document as a file: a partly read project is reported, once, in the result;
+    // the operator is asked nothing.
     const QString path = m_dir.filePath(QStringLiteral("hostile.boo"));
     QVERIFY(WriteAll(path, doc));
     KNode parent;
-    KNode* read = io.Read(path, &parent);
+    const KResult<KNode*> result = io.Read(path, &parent);
+    KNode* read = result.valueOr(nullptr);
     QCOMPARE(Fixture::CountNodes(read), nodes);
     QCOMPARE(parent.children().size(), read ? 1 : 0);
+    QCOMPARE(result.ok(), nodes > 0);
+    if (!result.ok())
+        QVERIFY2(result.error().startsWith(path + QStringLiteral(" is not a project file")),
+                 qPrintable(result.error()));
     QCoreApplication::processEvents();
-    const QList<Prompt::Record> records = Prompt::Records();
-    QCOMPARE(records.size(), damaged && nodes > 0 ? 1 : 0);
-    if (!records.isEmpty()) {
-        QCOMPARE(records.first().title, QStringLiteral("Warning"));
-        QVERIFY(records.first().text.startsWith(QStringLiteral("Read [") + path +
-                                                QStringLiteral("] error! The file is damaged")));
-    }
+    QVERIFY(Prompt::Records().isEmpty());
+    QStringList damage = result.warnings().filter(QStringLiteral(" is damaged at line "));
+    QCOMPARE(damage.size(), damaged && nodes > 0 ? 1 : 0);
+    if (!damage.isEmpty())
+        QVERIFY2(damage.first().startsWith(path + QStringLiteral(" is damaged at line ")),
+                 qPrintable(damage.first()));
 }
 
 void TestKXmlDataAccess::unopenable_data()
 {
     QTest::addColumn<bool>("write");
     QTest::addColumn<QString>("path");
-    QTest::newRow("read a missing file") << false << QStringLiteral("missing.boo");
-    QTest::newRow("read a directory") << false << QString();
-    QTest::newRow("write into a missing directory") << true << QStringLiteral("no/such/dir/x.boo");
-    QTest::newRow("write over a directory") << true << QString();
+    QTest::addColumn<QString>("cause"); // what the error says after the path
+    QTest::newRow("read a missing file")
+        << false << QStringLiteral("missing.boo") << QStringLiteral(": no such file");
+    QTest::newRow("read a directory")
+        << false << QString() << QStringLiteral(" is a directory, not a project file");
+    QTest::newRow("write into a missing directory")
+        << true << QStringLiteral("no/such/dir/x.boo") << QStringLiteral(": ");
+    QTest::newRow("write over a directory") << true << QString() << QStringLiteral(": ");
 }
 
 void TestKXmlDataAccess::unopenable()
 {
     QFETCH(bool, write);
     QFETCH(QString, path);
+    QFETCH(QString, cause);
     path = path.isEmpty() ? m_dir.path() : m_dir.filePath(path);
     KXmlDataAccess io;
     KNode parent;
+    QString error;
     if (write) {
         Fixture::ScreenNode screen;
-        QVERIFY(!io.Write(&screen, path));
+        const KStatus written = io.Write(&screen, path);
+        QVERIFY(!written);
+        error = written.error();
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + path + cause),
+                 qPrintable(error));
     } else {
-        QVERIFY(!io.Read(path, &parent));
+        const KResult<KNode*> read = io.Read(path, &parent);
+        QVERIFY(!read);
+        error = read.error();
+        QCOMPARE(error, path + cause);
     }
     QVERIFY(parent.children().isEmpty());
-    const QList<Prompt::Record> records = Prompt::Records();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records.first().kind, Prompt::Kind::Warning);
-    QCOMPARE(records.first().title, QStringLiteral("Warning"));
-    QCOMPARE(records.first().text,
+    // The cause travels in the result; nothing is shown from here.
+    QCoreApplication::processEvents();
+    QVERIFY(Prompt::Records().isEmpty());
+    // The operator's box stays available to the window that shows it.
+    QCOMPARE(KXmlDataAccess::WarningTitle(), QStringLiteral("Warning"));
+    QCOMPARE(write ? KXmlDataAccess::WriteErrorText(path) : KXmlDataAccess::ReadErrorText(path),
              (write ? QStringLiteral("Write [") : QStringLiteral("Read [")) + path +
                  QStringLiteral("] error! Insufficient permissions? Please try to run the "
                                 "program as an administrator"));
@@ -556,27 +588,25 @@ void TestKXmlDataAccess::interruptedWriteKeepsOldFile()
     limit.rlim_cur = 16 * 1024;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool written = io.Write(&large, path);
+    const KStatus written = io.Write(&large, path);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
     QVERIFY(!written);
+    QVERIFY2(written.error().startsWith(QStringLiteral("Cannot write ") + path + u':'),
+             qPrintable(written.error()));
     QCOMPARE(ReadAll(path), old);
     QCOMPARE(
         QDir(m_dir.path()).entryList({QStringLiteral("kept.boo*")}, QDir::Files | QDir::Hidden),
         QStringList{QStringLiteral("kept.boo")});
-    const QList<Prompt::Record> records = Prompt::Records();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records.first().text,
-             QStringLiteral("Write [") + path +
-                 QStringLiteral("] error! The file could not be written completely; its "
-                                "previous content is kept."));
+    QVERIFY(Prompt::Records().isEmpty());
 }
 
 void TestKXmlDataAccess::missingKindsKeptVerbatim()
 {
     KXmlDataAccess io;
-    std::unique_ptr<KNode> screen(io.ReadNode(kMissingKinds, nullptr));
+    const KResult<KNode*> read = io.ReadNode(kMissingKinds, nullptr);
+    std::unique_ptr<KNode> screen(read.valueOr(nullptr));
     QVERIFY(screen);
     KNode* area = screen->children().value(0)->children().value(0);
     QVERIFY(area);
@@ -594,27 +624,28 @@ void TestKXmlDataAccess::missingKindsKeptVerbatim()
     io.WriteNode(screen.get(), written);
     QCOMPARE(written, kMissingKinds);
 
-    // One notice naming every missing kind, shown once the reading is over.
-    QVERIFY(Prompt::Records().isEmpty());
-    QCoreApplication::processEvents();
-    QList<Prompt::Record> records = Prompt::Records();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records.first().title, QStringLiteral("Warning"));
-    QVERIFY2(records.first().text.contains(QStringLiteral("KY_Text_Plugin, KY_Video_Plugin")),
-             qPrintable(records.first().text));
-    QVERIFY(!records.first().text.contains(QStringLiteral("KY_Subtitle_Plugin")));
+    // One warning naming every missing kind travels with the result; nothing is shown.
+    QCOMPARE(read.warnings().size(), 1);
+    QVERIFY2(read.warnings().first().contains(QStringLiteral("KY_Text_Plugin, KY_Video_Plugin")),
+             qPrintable(read.warnings().first()));
+    QVERIFY(!read.warnings().first().contains(QStringLiteral("KY_Subtitle_Plugin")));
+    QCOMPARE(read.warnings().first(),
+             KXmlDataAccess::MissingKindsText({"KY_Video_Plugin", "KY_Text_Plugin"}));
 
-    // Told once: reading the same kinds again (the generator does) asks nothing.
-    std::unique_ptr<KNode> again(io.ReadNode(written, nullptr));
+    // Reading the same kinds again (the generator does) says the same and asks nothing; the
+    // caller decides whether to tell the operator again.
+    const KResult<KNode*> readAgain = io.ReadNode(written, nullptr);
+    std::unique_ptr<KNode> again(readAgain.valueOr(nullptr));
     QCOMPARE(Dump(again.get()), Dump(screen.get()));
+    QCOMPARE(readAgain.warnings(), read.warnings());
     QCoreApplication::processEvents();
-    QCOMPARE(Prompt::Records().size(), 1);
+    QVERIFY(Prompt::Records().isEmpty());
 }
 
 void TestKXmlDataAccess::missingKindKeepsLaterChildren()
 {
     KXmlDataAccess io;
-    std::unique_ptr<KNode> screen(io.ReadNode(kMissingKinds, nullptr));
+    std::unique_ptr<KNode> screen(io.ReadNode(kMissingKinds, nullptr).valueOr(nullptr));
     QVERIFY(screen);
     KNode* video = screen->children().at(0)->children().at(0)->children().at(0);
     auto* added = new Fixture::MediaNode;
@@ -623,7 +654,7 @@ void TestKXmlDataAccess::missingKindKeepsLaterChildren()
 
     QByteArray written;
     io.WriteNode(screen.get(), written);
-    std::unique_ptr<KNode> again(io.ReadNode(written, nullptr));
+    std::unique_ptr<KNode> again(io.ReadNode(written, nullptr).valueOr(nullptr));
     QVERIFY(again);
     auto* kept =
         qobject_cast<KOpaqueNode*>(again->children().at(0)->children().at(0)->children().at(0));
@@ -632,6 +663,149 @@ void TestKXmlDataAccess::missingKindKeepsLaterChildren()
         QStringLiteral("<Attribute Name=\"__NAME__\">added later</Attribute>")));
     QVERIFY(kept->xml().contains(QStringLiteral("<Future Version=\"2\"/>")));
     QCoreApplication::processEvents();
+}
+
+void TestKXmlDataAccess::equalTreesGiveEqualBytes()
+{
+    // Rows and lists live in hashes whose order follows the per-process seed. Trees built
+    // under different seeds must still give the same file, so digests compare.
+    const auto build = [] {
+        std::unique_ptr<KNode> project(SampleProject());
+        for (int l = 0; l < 8; ++l) {
+            KList* list = project->GetList(QStringLiteral("list%1").arg(l));
+            KList::Item* row = list->AddItem();
+            for (int k = 0; k < 12; ++k)
+                row->insert(QStringLiteral("key%1").arg(k), QString::number(k * l));
+        }
+        QByteArray document;
+        KXmlDataAccess().WriteNode(project.get(), document);
+        return document;
+    };
+    QHashSeed::setDeterministicGlobalSeed();
+    const QByteArray first = build();
+    for (int round = 0; round < 4; ++round) {
+        QHashSeed::resetRandomGlobalSeed();
+        QCOMPARE(build(), first);
+    }
+    QVERIFY(first.contains("<ListItem key0=\"0\" key1=\"1\" key10=\"10\" key11=\"11\""));
+    QVERIFY(first.indexOf("<List Name=\"communication\"") < first.indexOf("<List Name=\"list0\""));
+}
+
+void TestKXmlDataAccess::rowKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("plain") << QStringLiteral("FileName") << true;
+    QTest::newRow("punctuation inside") << QStringLiteral("_a-b.c:d") << true;
+    QTest::newRow("non-latin") << QStringLiteral("名前") << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("leading digit") << QStringLiteral("1st") << false;
+    QTest::newRow("leading dash") << QStringLiteral("-x") << false;
+    QTest::newRow("blank inside") << QStringLiteral("file name") << false;
+    QTest::newRow("equals and quote") << QStringLiteral("a=\"b") << false;
+    QTest::newRow("markup") << QStringLiteral("<x>") << false;
+    QTest::newRow("control char") << QStringLiteral("a\x01") << false;
+    QTest::newRow("non-latin symbol") << QStringLiteral("a✓") << true;
+}
+
+void TestKXmlDataAccess::rowKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, written);
+    const QString path = m_dir.filePath(QStringLiteral("keys.boo"));
+    Fixture::ScreenNode old;
+    old.set_name(QStringLiteral("old"));
+    KXmlDataAccess io;
+    QVERIFY(io.Write(&old, path).ok());
+    const QByteArray before = ReadAll(path);
+
+    Fixture::ScreenNode screen;
+    KList::Item* row = screen.GetList(QStringLiteral("Rows"))->AddItem();
+    row->insert(QStringLiteral("Good"), QStringLiteral("1"));
+    row->insert(key, QStringLiteral("value"));
+    const KStatus status = io.Write(&screen, path);
+    QByteArray memory;
+    const KStatus inMemory = io.WriteNode(&screen, memory);
+    QCOMPARE(status.ok(), written);
+    QCOMPARE(inMemory.ok(), written);
+    if (written) {
+        // What is written, the reader takes back.
+        std::unique_ptr<KNode> copy(io.Read(path, nullptr).valueOr(nullptr));
+        QVERIFY(copy);
+        QCOMPARE(copy->GetList(QStringLiteral("Rows"))->GetItemAttribute(0, key),
+                 QStringLiteral("value"));
+    } else {
+        // Refused before anything is written, naming the key and its list.
+        QVERIFY2(status.error().contains(QStringLiteral("\"Rows\"")), qPrintable(status.error()));
+        QVERIFY2(status.error().contains(u'"' + key + u'"'), qPrintable(status.error()));
+        QCOMPARE(ReadAll(path), before);
+        QVERIFY(memory.isEmpty());
+    }
+}
+
+namespace {
+
+bool g_inPlaceWarned = false;
+
+void NoteInPlaceWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "kestrova.model") == 0 &&
+        text.contains(QStringLiteral("writing it in place")))
+        g_inPlaceWarned = true;
+}
+
+} // namespace
+
+void TestKXmlDataAccess::savesInPlaceWhenNoTemporaryFileFits()
+{
+    // A project the user may write, in a directory the user may not: the safe save has no
+    // room for its temporary file, so the file is written in place and the log says so.
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    QVERIFY(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const QString locked = top.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    const QString path = locked + QStringLiteral("/project.boo");
+    Fixture::ScreenNode screen;
+    screen.set_name(QStringLiteral("old"));
+    KXmlDataAccess io;
+    QVERIFY(io.Write(&screen, path).ok());
+    QCOMPARE(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    screen.set_name(QStringLiteral("new"));
+
+    // Root writes any directory, so the save runs as an unprivileged user that owns the file.
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    const pid_t child = root ? ::fork() : 0;
+    QVERIFY(child >= 0);
+    bool written = false;
+    if (child == 0) {
+        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(3);
+        const QtMessageHandler previous = qInstallMessageHandler(NoteInPlaceWarning);
+        written = io.Write(&screen, path).ok();
+        qInstallMessageHandler(previous);
+        if (root)
+            ::_exit(written && g_inPlaceWarned ? 0 : 1);
+    } else {
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        written = g_inPlaceWarned = true;
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    QVERIFY(written);
+    QVERIFY(g_inPlaceWarned);
+    std::unique_ptr<KNode> copy(io.Read(path, nullptr).valueOr(nullptr));
+    QVERIFY(copy);
+    QCOMPARE(copy->name(), QStringLiteral("new"));
+    QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("project.boo")});
 }
 
 KESTROVA_TEST_MAIN(TestKXmlDataAccess)
