@@ -1,17 +1,15 @@
 #include "operatebrightnessxml.h"
 
 #include "klist.h"
+#include "klogging.h"
 #include "kxmlelement.h"
 
 #include <QFile>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-
-Q_DECLARE_LOGGING_CATEGORY(lcController)
 
 namespace Ky {
 
