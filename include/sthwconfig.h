@@ -3,6 +3,7 @@
 #include "kcore_global.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTime>
 
@@ -189,8 +190,30 @@ enum HwConfigGroup : unsigned int {
 // Netcard value that stands for every port in a save request.
 constexpr unsigned int kAllNetCards = 0xFFFFFFFFu;
 
+namespace Ky {
+
+// One field whose value the correction replaced: its name, the value it held and the one put
+// in its place.
+struct KCORE_EXPORT KHwCorrection
+{
+    QString field;
+    qint64 read = 0;
+    qint64 used = 0;
+
+    // "CellWidth: read 99, used 16"
+    QString text() const;
+    bool operator==(const KHwCorrection& o) const
+    {
+        return field == o.field && read == o.read && used == o.used;
+    }
+};
+
+} // namespace Ky
+
 KCORE_EXPORT void InitHwConfig(ST_HwConfig& config);
-KCORE_EXPORT void CorrectionHwConfig(ST_HwConfig& config);
+// Replaces every illegal value; each replacement is appended to corrections when given.
+KCORE_EXPORT void CorrectionHwConfig(ST_HwConfig& config,
+                                     QList<Ky::KHwCorrection>* corrections = nullptr);
 
 KCORE_EXPORT void BeginGeneratorBuf(QByteArray& buffer, unsigned char netCard);
 KCORE_EXPORT void GeneratorBuf(QByteArray& buffer, const QString& name, const QString& value);
