@@ -1,10 +1,12 @@
 #pragma once
 
 #include "kcore_global.h"
+#include "kresult.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <type_traits>
@@ -208,6 +210,15 @@ struct KCORE_EXPORT KHwCorrection
     }
 };
 
+// What reading a document found besides the record: the values that were not taken as
+// written (no number, no Base64, no time of day, a table too long), and the fields that the
+// correction replaced. The result's warnings say the same in words.
+struct KHwReadReport
+{
+    QStringList unreadValues;
+    QList<KHwCorrection> corrections;
+};
+
 } // namespace Ky
 
 KCORE_EXPORT void InitHwConfig(ST_HwConfig& config);
@@ -233,9 +244,12 @@ class QDomElement;
 
 // Parses a document into the record (see the group flags for groupMask); netCard receives
 // the NetCard value when there is one. The buffer is replaced by its re-encoded form.
-// Returns false when the buffer is not a well-formed XML document (record untouched).
-KCORE_EXPORT bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& config, unsigned int& groupMask,
-                                unsigned int& netCard);
+// Fails when the buffer is not a well-formed XML document (record untouched) or its root is
+// not BoxHwConfig (nothing read, the record corrected all the same). Otherwise the report
+// lists the values that were no numbers and the fields the correction replaced.
+KCORE_EXPORT Ky::KResult<Ky::KHwReadReport> AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& config,
+                                                          unsigned int& groupMask,
+                                                          unsigned int& netCard);
 KCORE_EXPORT void AnalyzeCardInfo(const QDomElement& element, ST_HwConfig& config);
 KCORE_EXPORT void AnalyzeNetcardCtrlRect(const QDomElement& element, ST_HwConfig& config);
 KCORE_EXPORT void AnalyzeModeSwitchPlan(const QDomElement& element, ST_HwConfig& config);

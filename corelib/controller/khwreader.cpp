@@ -11,10 +11,12 @@
 #include "kxmlelement.h"
 #include "sthwconfig.h"
 
+#include <QCoreApplication>
 #include <QDomElement>
 #include <QHash>
 
 #include <cstring>
+#include <limits>
 
 using namespace Ky::HwRules;
 using Ky::KXmlElement;
@@ -26,53 +28,120 @@ const QString kValue = QStringLiteral("Value");
 // Root, block, entry, field: nothing is read deeper.
 constexpr int kKeptDepth = 3;
 
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("Ky::HwConfig", text);
+}
+
+// A value as quoted in a message: a hostile one can be megabytes long.
+QString Quoted(const QString& text)
+{
+    constexpr int kShown = 40;
+    return text.size() > kShown ? QStringLiteral("'%1...'").arg(text.left(kShown))
+                                : QStringLiteral("'%1'").arg(text);
+}
+
 // What a read carries from element to element.
 struct ReadState
 {
+    ReadState(ST_HwConfig& c, unsigned int& mask, unsigned int& port)
+        : config(c), groupMask(mask), netCard(port)
+    {
+    }
+
     ST_HwConfig& config;
     unsigned int& groupMask;
     unsigned int& netCard;
     bool save = false;
+    Ky::KHwReadReport report;
+    int unreadNotListed = 0;
+
+    // Notes a value that was not taken as written. A hostile document can hold a million of
+    // them; the first ones are listed and the rest counted.
+    void Unread(const QString& where, const QString& message)
+    {
+        constexpr int kListed = 100;
+        if (report.unreadValues.size() < kListed)
+            report.unreadValues << QStringLiteral("%1: %2").arg(where, message);
+        else
+            ++unreadNotListed;
+    }
+    void NotANumber(const QString& where, const KXmlElement& e)
+    {
+        Unread(where, e.hasAttribute(kValue)
+                          ? Tr("%1 is not a number; read as 0").arg(Quoted(e.attribute(kValue)))
+                          : Tr("no Value; read as 0"));
+    }
 };
 
-int UnsignedValue(const KXmlElement& e)
+// The name a nested value goes by in messages: "Card[3].x".
+QString Nested(const QString& block, int index, const QString& tag)
 {
-    return int(e.attribute(kValue).toUInt());
+    return QStringLiteral("%1[%2].%3").arg(block).arg(index).arg(tag);
 }
 
-int SignedValue(const KXmlElement& e, int fallback = 0)
+// The unsigned decimal Value of e; ok tells whether it was one (else 0).
+int UnsignedOf(const KXmlElement& e, bool& ok)
+{
+    return int(e.attributes.value(kValue).toUInt(&ok));
+}
+
+// The same, noting text that is not a number under e's tag.
+int UnsignedValue(const KXmlElement& e, ReadState& s)
 {
     bool ok = false;
-    const int v = e.attribute(kValue).toInt(&ok);
-    return ok ? v : fallback;
+    const int v = UnsignedOf(e, ok);
+    if (!ok)
+        s.NotANumber(e.tag, e);
+    return v;
 }
 
-QByteArray DecodedValue(const KXmlElement& e)
+int SignedValue(const KXmlElement& e, ReadState& s)
 {
-    return QByteArray::fromBase64(e.attribute(kValue).toLatin1());
+    bool ok = false;
+    const int v = e.attributes.value(kValue).toInt(&ok);
+    if (!ok)
+        s.NotANumber(e.tag, e);
+    return v;
+}
+
+QByteArray DecodedValue(const KXmlElement& e, ReadState& s)
+{
+    const QByteArray text = e.attribute(kValue).toLatin1();
+    auto strict = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (strict)
+        return std::move(*strict);
+    s.Unread(e.tag, Tr("%1 is not Base64; only its Base64 characters were decoded")
+                        .arg(Quoted(QString::fromLatin1(text))));
+    return QByteArray::fromBase64(text);
 }
 
 // Copies up to `size` decoded bytes and zeroes the rest, so a short value never reads past
 // what was decoded.
-void CopyDecoded(const KXmlElement& e, unsigned char* table, int size)
+void CopyDecoded(const KXmlElement& e, unsigned char* table, int size, ReadState& s)
 {
-    const QByteArray bytes = DecodedValue(e);
+    const QByteArray bytes = DecodedValue(e, s);
     const int n = qMin(int(bytes.size()), size);
     std::memcpy(table, bytes.constData(), size_t(n));
     std::memset(table + n, 0, size_t(size - n));
 }
 
-void ReadRect(const KXmlElement& parent, int& x, int& y, int& w, int& h)
+// x, y, w and h of entry `index` of `block` ("Card", "NetCard").
+void ReadRect(const KXmlElement& parent, int& x, int& y, int& w, int& h, ReadState& s,
+              const char* block, int index)
 {
     for (const KXmlElement& child : parent.children) {
-        if (child.tag == QLatin1String("x"))
-            x = UnsignedValue(child);
-        else if (child.tag == QLatin1String("y"))
-            y = UnsignedValue(child);
-        else if (child.tag == QLatin1String("w"))
-            w = UnsignedValue(child);
-        else if (child.tag == QLatin1String("h"))
-            h = UnsignedValue(child);
+        int* field = child.tag == QLatin1String("x")   ? &x
+                     : child.tag == QLatin1String("y") ? &y
+                     : child.tag == QLatin1String("w") ? &w
+                     : child.tag == QLatin1String("h") ? &h
+                                                       : nullptr;
+        if (!field)
+            continue;
+        bool ok = false;
+        *field = UnsignedOf(child, ok);
+        if (!ok)
+            s.NotANumber(Nested(QLatin1String(block), index, child.tag), child);
     }
 }
 
@@ -91,17 +160,25 @@ QTime ParseSlotClock(const QString& text)
 
 // The slot time of child `tag` (UTC in the document) as local seconds since midnight; a value
 // that is no time of day keeps the slot's default midnight.
-int ReadSlotTime(const KXmlElement& parent, const QString& tag, int utcToLocal)
+int ReadSlotTime(const KXmlElement& parent, const QString& tag, int utcToLocal, ReadState& s,
+                 int slot)
 {
     const KXmlElement* e = parent.child(tag);
     if (!e)
         return 0;
     const QTime t = ParseSlotClock(e->attribute(kValue));
-    return t.isValid() ? QTime(0, 0).secsTo(t.addSecs(utcToLocal)) : 0;
+    if (!t.isValid()) {
+        s.Unread(Nested(QStringLiteral("CustomMode"), slot, tag),
+                 Tr("%1 is not a time of day (hh:mm:ss); read as 00:00:00")
+                     .arg(Quoted(e->attribute(kValue))));
+        return 0;
+    }
+    return QTime(0, 0).secsTo(t.addSecs(utcToLocal));
 }
 
-void ReadCardInfo(const KXmlElement& element, ST_HwConfig& config)
+void ReadCardInfo(const KXmlElement& element, ReadState& s)
 {
+    ST_HwConfig& config = s.config;
     config.CardCount = 0;
     for (const KXmlElement& card : element.children) {
         if (config.CardCount >= ST_HwConfig::MaxCards)
@@ -109,13 +186,13 @@ void ReadCardInfo(const KXmlElement& element, ST_HwConfig& config)
         if (card.tag != QLatin1String("Card"))
             continue;
         ST_CardInfo& info = config.CardInfo[config.CardCount];
-        ReadRect(card, info.x, info.y, info.w, info.h);
+        ReadRect(card, info.x, info.y, info.w, info.h, s, "Card", config.CardCount);
         info.CardFlag = 2;
         ++config.CardCount;
     }
 }
 
-void ReadNetcardCtrlRect(const KXmlElement& element, ST_HwConfig& config)
+void ReadNetcardCtrlRect(const KXmlElement& element, ReadState& s)
 {
     int index = 0;
     for (const KXmlElement& port : element.children) {
@@ -123,29 +200,35 @@ void ReadNetcardCtrlRect(const KXmlElement& element, ST_HwConfig& config)
             break;
         if (port.tag != QLatin1String("NetCard"))
             continue;
-        ST_Rect& r = config.NetcardCtrlRect[index++];
-        ReadRect(port, r.x, r.y, r.w, r.h);
+        ST_Rect& r = s.config.NetcardCtrlRect[index];
+        ReadRect(port, r.x, r.y, r.w, r.h, s, "NetCard", index);
+        ++index;
     }
 }
 
-void ReadBrightness(const KXmlElement& element, ST_HwConfig& config)
+void ReadBrightness(const KXmlElement& element, ReadState& s)
 {
     int index = 0;
     for (const KXmlElement& e : element.children) {
         if (index >= 2)
             break;
-        if (e.tag == QLatin1String("Brightness"))
-            config.Brightness[index++] = UnsignedValue(e);
+        if (e.tag != QLatin1String("Brightness"))
+            continue;
+        bool ok = false;
+        s.config.Brightness[index] = UnsignedOf(e, ok);
+        if (!ok)
+            s.NotANumber(QStringLiteral("Brightness[%1]").arg(index), e);
+        ++index;
     }
 }
 
-void ReadModeSwitchPlan(const KXmlElement& element, ST_HwConfig& config)
+void ReadModeSwitchPlan(const KXmlElement& element, ReadState& s)
 {
     ST_ModeSwitchPlan plan{};
     plan.AutoMode = true;
     const KXmlElement* autoMode = element.child(QStringLiteral("AutoMode"));
     if (autoMode && autoMode->hasAttribute(kValue))
-        plan.AutoMode = autoMode->attribute(kValue).toUInt() != 0;
+        plan.AutoMode = UnsignedValue(*autoMode, s) != 0;
 
     // Only the last MaxSlots slots survive, so keep a ring of them while reading.
     CustomMode ring[ST_ModeSwitchPlan::MaxSlots];
@@ -156,10 +239,15 @@ void ReadModeSwitchPlan(const KXmlElement& element, ST_HwConfig& config)
         if (slot.tag != QLatin1String("CustomMode"))
             continue;
         CustomMode m{false, 0, 0};
-        const KXmlElement* checked = slot.child(QStringLiteral("Checked"));
-        m.Checked = checked && checked->attribute(kValue).toUInt() != 0;
-        m.Start = ReadSlotTime(slot, QStringLiteral("Start"), utcToLocal);
-        m.End = ReadSlotTime(slot, QStringLiteral("End"), utcToLocal);
+        const int index = int(qMin<qint64>(total, std::numeric_limits<int>::max()));
+        if (const KXmlElement* checked = slot.child(QStringLiteral("Checked"))) {
+            bool ok = false;
+            m.Checked = UnsignedOf(*checked, ok) != 0;
+            if (!ok)
+                s.NotANumber(Nested(QStringLiteral("CustomMode"), index, checked->tag), *checked);
+        }
+        m.Start = ReadSlotTime(slot, QStringLiteral("Start"), utcToLocal, s, index);
+        m.End = ReadSlotTime(slot, QStringLiteral("End"), utcToLocal, s, index);
         ring[total % ST_ModeSwitchPlan::MaxSlots] = m;
         ++total;
     }
@@ -168,7 +256,11 @@ void ReadModeSwitchPlan(const KXmlElement& element, ST_HwConfig& config)
         plan.Slots[i] = ring[(total - kept + i) % ST_ModeSwitchPlan::MaxSlots];
     plan.Count = kept;
     PadPlan(plan);
-    config.ModeSwitchPlan = plan;
+    if (total != plan.Count) {
+        s.report.corrections << Ky::KHwCorrection{QStringLiteral("ModeSwitchPlan slots"), total,
+                                                  plan.Count};
+    }
+    s.config.ModeSwitchPlan = plan;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,9 +286,12 @@ void StoreRefreshCount(const KXmlElement&, ReadState& s)
 void ReadLookUpTab(const KXmlElement& e, ReadState& s)
 {
     ST_HwConfig& c = s.config;
-    const QByteArray bytes = DecodedValue(e);
+    const QByteArray bytes = DecodedValue(e, s);
     if (bytes.size() > ST_HwConfig::LookUpTabSize) {
         qCDebug(lcController) << "LookUpTab is too much!";
+        s.Unread(e.tag, Tr("%1 bytes, more than %2; the table was left as it was")
+                            .arg(bytes.size())
+                            .arg(ST_HwConfig::LookUpTabSize));
         return;
     }
     std::memcpy(c.LookUpTab, bytes.constData(), size_t(bytes.size()));
@@ -207,17 +302,17 @@ void ReadLookUpTab(const KXmlElement& e, ReadState& s)
 template <unsigned char (ST_HwConfig::*Table)[ST_HwConfig::TabSize]>
 void ReadTable(const KXmlElement& e, ReadState& s)
 {
-    CopyDecoded(e, s.config.*Table, ST_HwConfig::TabSize);
+    CopyDecoded(e, s.config.*Table, ST_HwConfig::TabSize, s);
 }
 
 void ReadFpgaVersion(const KXmlElement& e, ReadState& s)
 {
-    CopyDecoded(e, s.config.FpgaVersion, int(sizeof(s.config.FpgaVersion)));
+    CopyDecoded(e, s.config.FpgaVersion, int(sizeof(s.config.FpgaVersion)), s);
 }
 
 void ReadNetCard(const KXmlElement& e, ReadState& s)
 {
-    s.netCard = e.attribute(kValue).toUInt();
+    s.netCard = unsigned(UnsignedValue(e, s));
 }
 
 // An Action: the group bit, the progress it reports (-1: none) and whether it asks to save.
@@ -291,20 +386,12 @@ const QHash<QString, TagRule>& TagRules()
                  TagRule{HWG_SendCard, &ST_HwConfig::BrightnessSetMode});
         r.insert(QStringLiteral("AutoAdjust"), TagRule{HWG_SendCard, &ST_HwConfig::AutoAdjust});
 
-        r.insert(QStringLiteral("CardInfo"),
-                 TagRule{HWG_CardInfo, nullptr,
-                         [](const KXmlElement& e, ReadState& s) { ReadCardInfo(e, s.config); }});
+        r.insert(QStringLiteral("CardInfo"), TagRule{HWG_CardInfo, nullptr, ReadCardInfo});
         r.insert(QStringLiteral("NetcardCtrlRect"),
-                 TagRule{HWG_SendCard, nullptr, [](const KXmlElement& e, ReadState& s) {
-                             ReadNetcardCtrlRect(e, s.config);
-                         }});
+                 TagRule{HWG_SendCard, nullptr, ReadNetcardCtrlRect});
         r.insert(QStringLiteral("ModeSwitchPlan"),
-                 TagRule{HWG_SendCard, nullptr, [](const KXmlElement& e, ReadState& s) {
-                             ReadModeSwitchPlan(e, s.config);
-                         }});
-        r.insert(QStringLiteral("Brightness"),
-                 TagRule{HWG_SendCard, nullptr,
-                         [](const KXmlElement& e, ReadState& s) { ReadBrightness(e, s.config); }});
+                 TagRule{HWG_SendCard, nullptr, ReadModeSwitchPlan});
+        r.insert(QStringLiteral("Brightness"), TagRule{HWG_SendCard, nullptr, ReadBrightness});
 
         r.insert(QStringLiteral("NetCard"), TagRule{0, nullptr, ReadNetCard});
         r.insert(QStringLiteral("Action"), TagRule{0, nullptr, ReadAction});
@@ -316,7 +403,10 @@ const QHash<QString, TagRule>& TagRules()
         r.insert(QStringLiteral("ParaReadback"),
                  TagRule{HWG_Readback, nullptr, [](const KXmlElement& e, ReadState& s) {
                              s.config.ReadbackState = 3;
-                             s.config.ReadbackValue = SignedValue(e, -1);
+                             // Not given: -1, as the format says; no warning.
+                             bool ok = false;
+                             const int v = e.attributes.value(kValue).toInt(&ok);
+                             s.config.ReadbackValue = ok ? v : -1;
                          }});
         r.insert(QStringLiteral("ReadConnect"),
                  TagRule{HWG_Readback, nullptr,
@@ -331,22 +421,22 @@ const QHash<QString, TagRule>& TagRules()
 
         r.insert(QStringLiteral("UpgradeRecvCard"),
                  TagRule{HWG_RecvCardFirmware, nullptr, [](const KXmlElement& e, ReadState& s) {
-                             s.config.RecvCardFwValue = SignedValue(e);
+                             s.config.RecvCardFwValue = SignedValue(e, s);
                              s.config.RecvCardFwState = 0;
                          }});
         r.insert(QStringLiteral("ReadbackRecvCardFirmware"),
                  TagRule{HWG_RecvCardFirmware, nullptr, [](const KXmlElement& e, ReadState& s) {
-                             s.config.RecvCardFwValue = SignedValue(e);
+                             s.config.RecvCardFwValue = SignedValue(e, s);
                              s.config.RecvCardFwState = 1;
                          }});
         r.insert(QStringLiteral("ReadbackRecvCardFirmwareFinish"),
                  TagRule{HWG_RecvCardFirmware, nullptr, [](const KXmlElement& e, ReadState& s) {
-                             s.config.RecvCardFwResult = SignedValue(e);
+                             s.config.RecvCardFwResult = SignedValue(e, s);
                              s.config.RecvCardFwState = 2;
                          }});
         r.insert(QStringLiteral("FirmwareCheckResut"),
                  TagRule{HWG_RecvCardFirmware, nullptr, [](const KXmlElement& e, ReadState& s) {
-                             const unsigned int v = e.attribute(kValue).toUInt();
+                             const unsigned int v = unsigned(UnsignedValue(e, s));
                              s.config.RecvCardFwResult = int(v & 0xFF);
                              s.config.RecvCardFwValue = int((v >> 8) & 0xFF);
                              s.config.RecvCardFwState = 3;
@@ -366,36 +456,51 @@ void ReadElement(const KXmlElement& e, ReadState& s)
     }
     s.groupMask |= it->group;
     if (it->field)
-        s.config.*(it->field) = UnsignedValue(e);
+        s.config.*(it->field) = UnsignedValue(e, s);
     if (it->handler)
         it->handler(e, s);
 }
 
 } // namespace
 
+namespace {
+
+// The block readers on their own: what they find besides the values is dropped.
+template <void (*Read)(const KXmlElement&, ReadState&)>
+void ReadBlock(const QDomElement& element, int depth, ST_HwConfig& config)
+{
+    unsigned int mask = 0;
+    unsigned int netCard = 0;
+    ReadState state{config, mask, netCard};
+    Read(Ky::FromDom(element, depth), state);
+}
+
+} // namespace
+
 void AnalyzeCardInfo(const QDomElement& element, ST_HwConfig& config)
 {
-    ReadCardInfo(Ky::FromDom(element, 2), config);
+    ReadBlock<ReadCardInfo>(element, 2, config);
 }
 
 void AnalyzeNetcardCtrlRect(const QDomElement& element, ST_HwConfig& config)
 {
-    ReadNetcardCtrlRect(Ky::FromDom(element, 2), config);
+    ReadBlock<ReadNetcardCtrlRect>(element, 2, config);
 }
 
 void AnalyzeModeSwitchPlan(const QDomElement& element, ST_HwConfig& config)
 {
-    ReadModeSwitchPlan(Ky::FromDom(element, 2), config);
+    ReadBlock<ReadModeSwitchPlan>(element, 2, config);
 }
 
 void AnalyzeBrightness(const QDomElement& element, ST_HwConfig& config)
 {
-    ReadBrightness(Ky::FromDom(element, 1), config);
+    ReadBlock<ReadBrightness>(element, 1, config);
 }
 
-bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c, unsigned int& groupMask,
-                   unsigned int& netCard)
+Ky::KResult<Ky::KHwReadReport> AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c,
+                                             unsigned int& groupMask, unsigned int& netCard)
 {
+    using Result = Ky::KResult<Ky::KHwReadReport>;
     buffer = QString::fromLatin1(buffer).toUtf8();
     groupMask = 0;
     c.ReadbackState = 8;
@@ -409,18 +514,38 @@ bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& c, unsigned int& groupMask,
         constexpr int kDumpBytes = 1024;
         qCDebug(lcController).nospace() << "buf = [" << buffer.left(kDumpBytes)
                                         << (buffer.size() > kDumpBytes ? "..." : "") << "]";
-        return false;
+        return Result::failure(Tr("not a well-formed XML document: %1 (line %2, column %3)")
+                                   .arg(error.message)
+                                   .arg(error.line)
+                                   .arg(error.column));
     }
 
     ReadState state{c, groupMask, netCard};
-    if (root.tag == QLatin1String("BoxHwConfig")) {
+    const bool hardwareDocument = root.tag == QLatin1String("BoxHwConfig");
+    if (hardwareDocument) {
         for (const KXmlElement& e : root.children)
             ReadElement(e, state);
     }
+    if (state.unreadNotListed > 0) {
+        state.report.unreadValues
+            << Tr("and %1 more values not taken as written").arg(state.unreadNotListed);
+    }
 
-    CorrectionHwConfig(c);
+    CorrectionHwConfig(c, &state.report.corrections);
 
     if (state.save)
         Ky::StoreSavedDocument(buffer, c, netCard);
-    return true;
+
+    QStringList warnings = state.report.unreadValues;
+    for (const Ky::KHwCorrection& correction : std::as_const(state.report.corrections))
+        warnings << Tr("corrected %1").arg(correction.text());
+    if (!hardwareDocument) {
+        return Result::failure(
+                   Tr("not a hardware document: the root element is <%1>, not <BoxHwConfig>")
+                       .arg(root.tag))
+            .addWarnings(warnings);
+    }
+    Result result(std::move(state.report));
+    result.addWarnings(warnings);
+    return result;
 }
