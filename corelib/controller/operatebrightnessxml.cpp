@@ -4,6 +4,7 @@
 #include "klogging.h"
 #include "kxmlelement.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -27,18 +28,36 @@ constexpr int kIndent = 4;
 // Node, PortType, List, ListItem: nothing deeper is read.
 constexpr int kKeptDepth = 3;
 
-bool Load(const QString& path, KXmlElement& root, int depth)
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("Ky::OperateBrightnessXml", text);
+}
+
+KStatus CannotOpen(const QString& path, const QFile& file)
+{
+    qCDebug(lcController) << "open file error." << path;
+    return KStatus::failure(Tr("Cannot open %1: %2").arg(path, file.errorString()));
+}
+
+KStatus NotXml(const QString& path, const KXmlError& error)
+{
+    qCDebug(lcController) << "setcontent for do error" << path;
+    return KStatus::failure(Tr("Cannot read %1: not a well-formed XML document: %2 (line %3, "
+                               "column %4)")
+                                .arg(path, error.message)
+                                .arg(error.line)
+                                .arg(error.column));
+}
+
+KStatus Load(const QString& path, KXmlElement& root, int depth)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCDebug(lcController) << "open file error." << path;
-        return false;
-    }
-    if (!ParseXml(&file, root, depth)) {
-        qCDebug(lcController) << "setcontent for do error" << path;
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return CannotOpen(path, file);
+    KXmlError error;
+    if (!ParseXml(&file, root, depth, &error))
+        return NotXml(path, error);
+    return KStatus();
 }
 
 void StartWriter(QXmlStreamWriter& writer)
@@ -134,10 +153,16 @@ bool OperateBrightnessXml::SetList(const QString& name, KList* list)
 
 QStringList OperateBrightnessXml::GetPortTypeList(const QString& path)
 {
-    QStringList names;
+    return PortTypes(path).valueOr(QStringList());
+}
+
+KResult<QStringList> OperateBrightnessXml::PortTypes(const QString& path)
+{
     KXmlElement root;
-    if (!Load(path, root, 1))
-        return names;
+    const KStatus loaded = Load(path, root, 1);
+    if (!loaded)
+        return KResult<QStringList>::failure(loaded.error());
+    QStringList names;
     for (const KXmlElement& e : root.children) {
         if (e.tag == kPortType)
             names << e.attribute(kLowerName);
@@ -145,12 +170,12 @@ QStringList OperateBrightnessXml::GetPortTypeList(const QString& path)
     return names;
 }
 
-bool OperateBrightnessXml::read(const QString& path, const QString& section)
+KStatus OperateBrightnessXml::read(const QString& path, const QString& section)
 {
     m_path = path;
     KXmlElement root;
-    if (!Load(path, root, kKeptDepth))
-        return false;
+    if (KStatus loaded = Load(path, root, kKeptDepth); !loaded)
+        return loaded;
     for (const KXmlElement& port : root.children) {
         if (port.tag != kPortType || port.attribute(kLowerName) != section)
             continue;
@@ -175,7 +200,7 @@ bool OperateBrightnessXml::read(const QString& path, const QString& section)
             }
         }
     }
-    return true;
+    return KStatus();
 }
 
 void OperateBrightnessXml::WriteSection(QXmlStreamWriter& writer, const QString& section) const
@@ -206,7 +231,7 @@ void OperateBrightnessXml::WriteSection(QXmlStreamWriter& writer, const QString&
     writer.writeEndElement();
 }
 
-bool OperateBrightnessXml::writer(const QString& path, const QString& section, bool append)
+KStatus OperateBrightnessXml::writer(const QString& path, const QString& section, bool append)
 {
     m_path = path;
     QByteArray out;
@@ -216,13 +241,11 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
     if (append && QFile::exists(path)) {
         // Check the whole file first: a broken file is refused, not half copied.
         KXmlElement probe;
-        if (!Load(path, probe, 0))
-            return false;
+        if (KStatus loaded = Load(path, probe, 0); !loaded)
+            return loaded;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            qCDebug(lcController) << "open file error." << path;
-            return false;
-        }
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return CannotOpen(path, file);
         QXmlStreamReader reader(&file);
         reader.setNamespaceProcessing(false);
         int depth = 0;
@@ -254,8 +277,8 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
             }
         }
         if (reader.hasError()) {
-            qCDebug(lcController) << "setcontent for do error" << path;
-            return false;
+            return NotXml(path, KXmlError{reader.errorString(), int(reader.lineNumber()),
+                                          int(reader.columnNumber())});
         }
     } else {
         writer.writeStartElement(kRoot);
@@ -269,16 +292,20 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
     KXmlElement written;
     if (!ParseXml(out, written, 0)) {
         qCDebug(lcController) << "refused to write an unreadable schedule" << path;
-        return false;
+        return KStatus::failure(Tr("Refused to write %1: the schedule taken from it would not "
+                                   "read back (damaged names or texts)")
+                                    .arg(path));
     }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         qCDebug(lcController) << "open file error." << path;
-        return false;
+        return KStatus::failure(Tr("Cannot write %1: %2").arg(path, file.errorString()));
     }
     file.write(out);
-    return file.commit();
+    if (!file.commit())
+        return KStatus::failure(Tr("Cannot write %1: %2").arg(path, file.errorString()));
+    return KStatus();
 }
 
 } // namespace Ky
