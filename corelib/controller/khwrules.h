@@ -2,12 +2,13 @@
 
 // Small rules of the hardware record shared by its reader, writer and correction.
 
+#include "klogging.h"
 #include "sthwconfig.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace Ky::HwRules {
@@ -40,14 +41,20 @@ inline void PadPlan(ST_ModeSwitchPlan& plan)
         plan.Slots[plan.Count++] = CustomMode{false, 0, 0};
 }
 
-// "[file::function::line]" and the text, the form of the diagnostics on standard output.
+// "[file::function::line]" in front of the text: the form of the controller diagnostics that
+// other tools look for. They go to the controller category like every other diagnostic.
 #define KY_CONTROLLER_TRACE(format, ...)                                                           \
-    do {                                                                                           \
-        const char* slash_ = std::strrchr(__FILE__, '/');                                          \
-        std::printf("[%s::%s::%d]" format "\n", slash_ ? slash_ + 1 : __FILE__, __func__,          \
-                    __LINE__, __VA_ARGS__);                                                        \
-        std::fflush(stdout);                                                                       \
-    } while (false)
+    qCWarning(lcController).noquote().nospace()                                                    \
+        << Ky::HwRules::Where(__FILE__, __func__, __LINE__)                                        \
+        << QString::asprintf(format, __VA_ARGS__)
+
+inline QString Where(const char* file, const char* function, int line)
+{
+    const char* slash = std::strrchr(file, '/');
+    return QStringLiteral("[%1::%2::%3]")
+        .arg(QLatin1String(slash ? slash + 1 : file), QLatin1String(function))
+        .arg(line);
+}
 
 // Seconds from the local time of day to the UTC time of day, both read at the same instant.
 int LocalToUtcOffset();

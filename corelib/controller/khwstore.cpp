@@ -14,8 +14,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstdio>
-
 namespace {
 
 const QString kValue = QStringLiteral("Value");
@@ -116,8 +114,7 @@ bool& RootWasSet()
 
 void SaveHwConfig(const QByteArray& document, unsigned int netCard)
 {
-    std::printf("net_card = [%X]\n", netCard);
-    std::fflush(stdout);
+    qCInfo(lcController).noquote() << QString::asprintf("net_card = [%X]", netCard);
     const QString root = Ky::ControllerRoot();
     if (root.isEmpty()) {
         qCDebug(lcController) << "SaveHwConfig: no controller root configured, nothing written";

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void unreadValues();
     void laterOccurrenceWins();
     void unparsableLeavesRecord();
+    void diagnosticsGoToTheControllerCategory();
     void wrongRootIsCorrectedOnly();
     void bufferIsReencodedFromLatin1();
     void saveWithoutRootWritesNothing();
@@ -868,6 +870,58 @@ void TestStHwConfig::unparsableLeavesRecord()
     QCOMPARE(port, 5u);
     before->ReadbackState = 8;
     QVERIFY(*c == *before);
+}
+
+namespace {
+
+struct Logged
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QList<Logged>* g_logged = nullptr;
+
+void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_logged->append(Logged{type, QByteArray(context.category), text});
+}
+
+} // namespace
+
+// The diagnostics of the reader and the controller-side store keep their text but go to the
+// controller category, not to standard output where a tool's results go.
+void TestStHwConfig::diagnosticsGoToTheControllerCategory()
+{
+    QList<Logged> logged;
+    g_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(Record);
+    {
+        auto c = FreshConfig();
+        Read(Document(Element("ModuleType", "0")).left(60), *c);
+        Ky::SetControllerRoot(m_dir->path());
+        Read(Document(Element("NetCard", "4294967295") + Element("Action", "Save")), *c);
+        Ky::SetControllerRoot(QString());
+    }
+    qInstallMessageHandler(previous);
+    g_logged = nullptr;
+
+    const QRegularExpression xmlError(
+        QStringLiteral("^\\[khwreader\\.cpp::AnalyzeHwInfo::\\d+\\]AnalyzeHwInfo::xml error\\["
+                       "Premature end of document\\.\\], line\\[1\\] code\\[\\d+\\]$"));
+    bool sawXmlError = false;
+    bool sawNetCard = false;
+    for (const Logged& l : std::as_const(logged)) {
+        QCOMPARE(l.category, QByteArray("kestrova.controller"));
+        if (xmlError.match(l.text).hasMatch()) {
+            sawXmlError = true;
+            QCOMPARE(l.type, QtWarningMsg);
+        }
+        sawNetCard = sawNetCard || l.text == QLatin1String("net_card = [FFFFFFFF]");
+    }
+    QVERIFY(sawXmlError);
+    QVERIFY(sawNetCard);
 }
 
 void TestStHwConfig::wrongRootIsCorrectedOnly()
