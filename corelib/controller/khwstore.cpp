@@ -5,6 +5,7 @@
 
 #include "khwrules.h"
 #include "klogging.h"
+#include "kxmlcopy.h"
 #include "sthwconfig.h"
 
 #include <QDir>
@@ -28,64 +29,21 @@ QByteArray DocumentToSave(const QByteArray& buffer)
     QXmlStreamWriter writer(&out);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(1);
-    int depth = -1;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartDocument: {
-            // The declaration as the sender wrote it (the writer's own would change its case).
-            QString declaration =
-                QStringLiteral("version=\"%1\"")
-                    .arg(reader.documentVersion().isEmpty() ? QStringLiteral("1.0")
-                                                            : reader.documentVersion().toString());
-            if (!reader.documentEncoding().isEmpty())
-                declaration += QStringLiteral(" encoding=\"%1\"").arg(reader.documentEncoding());
-            if (reader.isStandaloneDocument())
-                declaration += QStringLiteral(" standalone=\"yes\"");
-            writer.writeProcessingInstruction(QStringLiteral("xml"), declaration);
-            break;
-        }
-        case QXmlStreamReader::StartElement: {
-            ++depth;
-            writer.writeStartElement(reader.name().toString());
-            QXmlStreamAttributes attrs = reader.attributes();
-            if (depth == 1 && reader.name() == QLatin1String("Action")) {
-                const QString action = attrs.value(kValue).toString();
-                if (action == QLatin1String("Save") || action == QLatin1String("SaveToCard")) {
-                    QXmlStreamAttributes blanked;
-                    for (const QXmlStreamAttribute& a : attrs)
-                        blanked.append(a.qualifiedName().toString(), a.qualifiedName() == kValue
-                                                                         ? QString()
-                                                                         : a.value().toString());
-                    attrs = blanked;
-                }
-            }
-            writer.writeAttributes(attrs);
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            --depth;
-            writer.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (reader.isCDATA())
-                writer.writeCDATA(reader.text().toString());
-            else if (!reader.isWhitespace())
-                writer.writeCharacters(reader.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            writer.writeComment(reader.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                              reader.processingInstructionData().toString());
-            break;
-        case QXmlStreamReader::EndDocument:
-            writer.writeEndDocument();
-            break;
-        default:
-            break;
-        }
-    }
+    Ky::KXmlCopyOptions copy;
+    copy.wholeDocument = true;
+    copy.editAttributes = [](int depth, QStringView name, QXmlStreamAttributes& attrs) {
+        if (depth != 1 || name != QLatin1String("Action"))
+            return;
+        const QStringView action = attrs.value(kValue);
+        if (action != QLatin1String("Save") && action != QLatin1String("SaveToCard"))
+            return;
+        QXmlStreamAttributes blanked;
+        for (const QXmlStreamAttribute& a : std::as_const(attrs))
+            blanked.append(a.qualifiedName().toString(),
+                           a.qualifiedName() == kValue ? QString() : a.value().toString());
+        attrs = blanked;
+    };
+    Ky::CopyXml(reader, writer, copy);
     // Auto-formatting puts a line break before the declaration.
     if (out.startsWith('\n'))
         out.remove(0, 1);

@@ -2,6 +2,7 @@
 
 #include "klist.h"
 #include "klogging.h"
+#include "kxmlcopy.h"
 #include "kxmlelement.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,12 @@ const QString kLowerName = QStringLiteral("name");
 const QString kName = QStringLiteral("Name");
 const QString kNotDistinguish = QStringLiteral("Not Distinguish");
 constexpr int kIndent = 4;
+// Sections of other ports are copied as they are, processing instructions inside them aside.
+const KXmlCopyOptions kCopySection = [] {
+    KXmlCopyOptions o;
+    o.processingInstructions = false;
+    return o;
+}();
 // Node, PortType, List, ListItem: nothing deeper is read.
 constexpr int kKeptDepth = 3;
 
@@ -65,39 +72,6 @@ void StartWriter(QXmlStreamWriter& writer)
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(kIndent);
     writer.writeStartDocument(QStringLiteral("1.0"));
-}
-
-// Copies the element the reader stands on, with everything inside it, to the writer.
-void CopyElement(QXmlStreamReader& reader, QXmlStreamWriter& writer)
-{
-    int depth = 0;
-    do {
-        switch (reader.tokenType()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            writer.writeStartElement(reader.name().toString());
-            writer.writeAttributes(reader.attributes());
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            writer.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (reader.isCDATA())
-                writer.writeCDATA(reader.text().toString());
-            else if (!reader.isWhitespace())
-                writer.writeCharacters(reader.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            writer.writeComment(reader.text().toString());
-            break;
-        default:
-            break;
-        }
-        if (depth == 0)
-            break;
-        reader.readNext();
-    } while (!reader.atEnd());
 }
 
 } // namespace
@@ -266,7 +240,7 @@ KStatus OperateBrightnessXml::writer(const QString& path, const QString& section
                 if (drop)
                     reader.skipCurrentElement();
                 else
-                    CopyElement(reader, writer);
+                    CopyXml(reader, writer, kCopySection);
                 --depth;
             } else if (token == QXmlStreamReader::EndElement && depth == 1) {
                 WriteSection(writer, section);

@@ -5,6 +5,7 @@
 #include "kopaquenode.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
+#include "kxmlcopy.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,40 +96,15 @@ void WriteOpaque(QXmlStreamWriter& xml, KOpaqueNode* node)
 {
     QXmlStreamReader kept(node->xml());
     kept.setNamespaceProcessing(false);
-    int depth = 0;
-    while (!kept.atEnd()) {
-        switch (kept.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            xml.writeStartElement(kept.qualifiedName().toString());
-            for (const QXmlStreamAttribute& attribute : kept.attributes())
-                xml.writeAttribute(attribute.qualifiedName().toString(),
-                                   attribute.value().toString());
-            break;
-        case QXmlStreamReader::EndElement:
-            if (--depth == 0) {
-                for (KNode* child : std::as_const(node->children()))
-                    WriteNodeElement(xml, child);
-            }
-            xml.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            WriteText(xml, kept.text());
-            break;
-        case QXmlStreamReader::Comment:
-            xml.writeComment(kept.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            xml.writeProcessingInstruction(kept.processingInstructionTarget().toString(),
-                                           kept.processingInstructionData().toString());
-            break;
-        default:
-            break;
-        }
-    }
-    // The fragment was checked when it was read; close anything left open all the same.
-    for (; depth > 0; --depth)
-        xml.writeEndElement();
+    KXmlCopyOptions copy;
+    copy.keepBlankText = true; // the fragment holds no indentation; blank text is a value
+    copy.carriageReturnsAsReferences = true;
+    copy.beforeOutermostEnd = [&] {
+        for (KNode* child : std::as_const(node->children()))
+            WriteNodeElement(xml, child);
+    };
+    // The fragment was checked when it was read; the copy closes anything left open.
+    CopyXml(kept, xml, copy);
 }
 
 void WriteNodeElement(QXmlStreamWriter& xml, KNode* node)
