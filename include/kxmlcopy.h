@@ -41,4 +41,7 @@ struct KXmlCopyOptions
 KCORE_EXPORT bool CopyXml(QXmlStreamReader& reader, QXmlStreamWriter& writer,
                           const KXmlCopyOptions& options = KXmlCopyOptions());
 
+// Character data with every carriage return written as a character reference.
+KCORE_EXPORT void WriteXmlText(QXmlStreamWriter& writer, QStringView text);
+
 } // namespace Ky

@@ -19,6 +19,17 @@ int Saturated(qint64 value)
                       qint64(std::numeric_limits<int>::max())));
 }
 
+// <tag> with the elements x, y, w and h, then </tag>.
+void AppendRect(QByteArray& buffer, const char* tag, int x, int y, int w, int h)
+{
+    buffer.append('<').append(tag).append('>');
+    GeneratorBuf(buffer, QStringLiteral("x"), x);
+    GeneratorBuf(buffer, QStringLiteral("y"), y);
+    GeneratorBuf(buffer, QStringLiteral("w"), w);
+    GeneratorBuf(buffer, QStringLiteral("h"), h);
+    buffer.append("</").append(tag).append('>');
+}
+
 } // namespace
 
 QString ProcXmlEscapeChar(const QString& text)
@@ -73,12 +84,7 @@ void GeneratorCardInfo(QByteArray& buffer, const ST_HwConfig& config)
     const int count = qBound(0, config.CardCount, int(ST_HwConfig::MaxCards));
     for (int i = 0; i < count; ++i) {
         const ST_CardInfo& card = config.CardInfo[i];
-        buffer.append("<Card>");
-        GeneratorBuf(buffer, QStringLiteral("x"), card.x);
-        GeneratorBuf(buffer, QStringLiteral("y"), card.y);
-        GeneratorBuf(buffer, QStringLiteral("w"), card.w);
-        GeneratorBuf(buffer, QStringLiteral("h"), card.h);
-        buffer.append("</Card>");
+        AppendRect(buffer, "Card", card.x, card.y, card.w, card.h);
     }
     buffer.append("</CardInfo>");
 }
@@ -86,14 +92,8 @@ void GeneratorCardInfo(QByteArray& buffer, const ST_HwConfig& config)
 void GeneratorNetcardCtrlRect(QByteArray& buffer, const ST_HwConfig& config)
 {
     buffer.append("<NetcardCtrlRect>");
-    for (const ST_Rect& r : config.NetcardCtrlRect) {
-        buffer.append("<NetCard>");
-        GeneratorBuf(buffer, QStringLiteral("x"), r.x);
-        GeneratorBuf(buffer, QStringLiteral("y"), r.y);
-        GeneratorBuf(buffer, QStringLiteral("w"), r.w);
-        GeneratorBuf(buffer, QStringLiteral("h"), r.h);
-        buffer.append("</NetCard>");
-    }
+    for (const ST_Rect& r : config.NetcardCtrlRect)
+        AppendRect(buffer, "NetCard", r.x, r.y, r.w, r.h);
     buffer.append("</NetcardCtrlRect>");
 }
 

@@ -76,17 +76,7 @@ QString XmlSafe(const QString& text)
 // written as a character reference.
 void WriteText(QXmlStreamWriter& xml, QStringView text)
 {
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(u'\r', start);
-        const QStringView part = text.mid(start, (cr < 0 ? text.size() : cr) - start);
-        if (!part.isEmpty())
-            xml.writeCharacters(part.toString());
-        if (cr < 0)
-            return;
-        xml.writeEntityReference(QStringLiteral("#13"));
-        start = cr + 1;
-    }
+    WriteXmlText(xml, text);
 }
 
 void WriteNodeElement(QXmlStreamWriter& xml, KNode* node);

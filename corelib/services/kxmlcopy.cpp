@@ -9,21 +9,10 @@ namespace {
 
 void WriteText(QXmlStreamWriter& writer, QStringView text, bool crAsReference)
 {
-    if (!crAsReference) {
+    if (crAsReference)
+        WriteXmlText(writer, text);
+    else
         writer.writeCharacters(text.toString());
-        return;
-    }
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(u'\r', start);
-        const QStringView part = text.mid(start, (cr < 0 ? text.size() : cr) - start);
-        if (!part.isEmpty())
-            writer.writeCharacters(part.toString());
-        if (cr < 0)
-            return;
-        writer.writeEntityReference(QStringLiteral("#13"));
-        start = cr + 1;
-    }
 }
 
 // The declaration as the source wrote it.
@@ -41,6 +30,21 @@ void WriteDeclaration(QXmlStreamReader& reader, QXmlStreamWriter& writer)
 }
 
 } // namespace
+
+void WriteXmlText(QXmlStreamWriter& writer, QStringView text)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype cr = text.indexOf(u'\r', start);
+        const QStringView part = text.mid(start, (cr < 0 ? text.size() : cr) - start);
+        if (!part.isEmpty())
+            writer.writeCharacters(part.toString());
+        if (cr < 0)
+            return;
+        writer.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+}
 
 bool CopyXml(QXmlStreamReader& reader, QXmlStreamWriter& writer, const KXmlCopyOptions& options)
 {
