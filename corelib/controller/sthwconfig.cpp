@@ -1,6 +1,7 @@
 #include "sthwconfig.h"
 
 #include "kappconfig.h"
+#include "klogging.h"
 #include "khwfields.h"
 #include "kscantiming.h"
 #include "kxmlelement.h"
@@ -19,8 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-Q_LOGGING_CATEGORY(lcController, "kestrova.controller")
 
 namespace {
 
