@@ -1,6 +1,6 @@
 #include "kappconfig.h"
 #include "klog.h"
-#include "kplaceholderwindow.h"
+#include "kworkbench.h"
 #include "singleapplication.h"
 
 #include <QApplication>
@@ -40,12 +40,12 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    Ky::KPlaceholderWindow* window = Ky::KPlaceholderWindow::instance();
+    Ky::KWorkbench* window = Ky::KWorkbench::instance();
     QObject::connect(guard, &Ky::SingleApplication::messageReceived, window,
-                     &Ky::KPlaceholderWindow::handleMessage);
+                     &Ky::KWorkbench::handleMessage);
     const int rc = app->exec();
 
-    Ky::KPlaceholderWindow::Destroy();
+    Ky::KWorkbench::Destroy();
     delete guard;
     Ky::KAppConfig::Destroy();
     CloseLog();
