@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -381,6 +382,9 @@ void KWorkbench::Init()
         restoreGeometry(settings->value(QStringLiteral("saveGeometry")).toByteArray());
         m_show->move(settings->value(QStringLiteral("ShowWindowPos")).toPoint());
     } else {
+        // Also sized to the screen, for desktops without a window manager to maximise it.
+        if (QScreen* display = QGuiApplication::primaryScreen())
+            resize(display->availableGeometry().size());
         setWindowState(windowState() | Qt::WindowMaximized);
         move(0, 0);
     }
@@ -481,6 +485,11 @@ void KWorkbench::SeletctNodeChang(KNode* node)
 
 void KWorkbench::ON_LockArea(bool lock)
 {
+    // Only the selected area decides, and nothing is stretched while the preview plays.
+    KNode* node = m_tree->CurrentNode();
+    KFrameNode* area = node ? node->GetFrameNode() : nullptr;
+    if ((sender() && sender() != area) || m_player->PlayStatus() != 2)
+        return;
     m_stretchBar->setEnabled(!lock);
 }
 

@@ -399,6 +399,16 @@ void TestKWorkbench::lockedAreaDisablesStretching()
     QVERIFY(!Bar(window, "Stretch")->isEnabled());
     area->SetLockArea(false);
     QVERIFY(Bar(window, "Stretch")->isEnabled());
+
+    // An area that is no longer selected, or a change while the preview plays, does not
+    // bring the bar back.
+    ClickNode(area->GetScreenNode());
+    area->SetLockArea(false);
+    QVERIFY(!Bar(window, "Stretch")->isEnabled());
+    ClickNode(area);
+    ClickTool(window, "PlayManager", window->Action("play"));
+    area->SetLockArea(false);
+    QVERIFY(!Bar(window, "Stretch")->isEnabled());
 }
 
 void TestKWorkbench::screenSettingNeedsAScreen()
@@ -547,6 +557,11 @@ void TestKWorkbench::nextStartReopensTheLastProject()
     QCOMPARE(tree->Screens().size(), 1);
     QCOMPARE(tree->Screens().first()->filePath(), last.first());
     QCOMPARE(tree->CurrentNode(), tree->Screens().first());
+    // The opened screen is selected: only the program bar applies to it.
+    QVERIFY(Bar(window, "Scene")->isEnabled());
+    QVERIFY(!Bar(window, "Frame")->isEnabled());
+    QVERIFY(!Bar(window, "Content")->isEnabled());
+    QVERIFY(!Bar(window, "Stretch")->isEnabled());
     QTest::qWait(1300);
     QVERIFY(!OpenScreenDialog()); // a screen is there: no new-screen dialog
 }
