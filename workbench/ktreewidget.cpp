@@ -43,6 +43,20 @@ void SetSetting(const QString& key, const QString& value)
         KAppConfig::s_setting->setValue(key, value);
 }
 
+// Device IDs are "<model>-<serial>": only devices of the screen's model stay associated.
+void KeepDevicesOf(KControllerNode* screen, const QString& model)
+{
+    QList<DevInfo> devices;
+    screen->GetDevAssociation(devices);
+    QList<DevInfo> kept;
+    for (const DevInfo& device : std::as_const(devices)) {
+        if (device.id.startsWith(model + QLatin1Char('-')))
+            kept << device;
+    }
+    if (kept.size() != devices.size())
+        screen->SetDevAssociation(kept);
+}
+
 bool Fits(const QSize& outer, const QSize& inner)
 {
     return outer.width() >= inner.width() && outer.height() >= inner.height();
@@ -403,16 +417,8 @@ void KTreeWidget::SetScreenInfo(const ScreenSettingInfo& info)
         if (!screen)
             return;
         const bool modelChanged = screen->GetDeviceModel() != info.model;
-        if (modelChanged) {
-            QList<DevInfo> devices;
-            screen->GetDevAssociation(devices);
-            QList<DevInfo> kept;
-            for (const DevInfo& device : std::as_const(devices)) {
-                if (device.id.startsWith(info.model + QLatin1Char('-')))
-                    kept << device;
-            }
-            screen->SetDevAssociation(kept);
-        }
+        if (modelChanged)
+            KeepDevicesOf(screen, info.model);
         const QSize size(info.width, info.height);
         if (size != screen->size()) {
             screen->SetSize(size, screen->size());
@@ -523,15 +529,7 @@ void KTreeWidget::CheckOpenedScreen(KControllerNode* screen)
         old.boundedTo(plugin->MaxScreenSize(model)).expandedTo(plugin->MinScreenSize(model));
     if (clamped != old)
         screen->SetSize(clamped, old);
-    QList<DevInfo> devices;
-    screen->GetDevAssociation(devices);
-    QList<DevInfo> kept;
-    for (const DevInfo& device : std::as_const(devices)) {
-        if (device.id.startsWith(model + QLatin1Char('-')))
-            kept << device;
-    }
-    if (kept.size() != devices.size())
-        screen->SetDevAssociation(kept);
+    KeepDevicesOf(screen, model);
 }
 
 void KTreeWidget::Save()
@@ -714,20 +712,20 @@ void KTreeWidget::Paste()
 
 void KTreeWidget::MoveUp()
 {
-    KNode* node = CurrentNode();
-    if (!node)
-        return;
-    m_model->MoveUp(currentIndex());
-    SelectNode(node);
-    RefreshLevel();
+    Move(&KModel::MoveUp);
 }
 
 void KTreeWidget::MoveDown()
 {
+    Move(&KModel::MoveDown);
+}
+
+void KTreeWidget::Move(void (KModel::*move)(const QModelIndex&))
+{
     KNode* node = CurrentNode();
     if (!node)
         return;
-    m_model->MoveDown(currentIndex());
+    (m_model->*move)(currentIndex());
     SelectNode(node);
     RefreshLevel();
 }
@@ -741,15 +739,20 @@ void KTreeWidget::NotAvailable()
 // Sending, the U-disk export and the device association need the device services, which do
 // not exist yet; the commands check what they can and say so.
 
-void KTreeWidget::Send()
+bool KTreeWidget::HasScreenOrWarn()
 {
     KNode* node = CurrentNode();
-    if (!node || node == m_model->root()) {
-        Prompt::Warning(KAppConfig::instance()->GetWorkbench(), tr("Warning"),
-                        tr("Please Create A Screen First!"));
-        return;
-    }
-    NotAvailable();
+    if (node && node != m_model->root())
+        return true;
+    Prompt::Warning(KAppConfig::instance()->GetWorkbench(), tr("Warning"),
+                    tr("Please Create A Screen First!"));
+    return false;
+}
+
+void KTreeWidget::Send()
+{
+    if (HasScreenOrWarn())
+        NotAvailable();
 }
 
 void KTreeWidget::ExportUsb()
@@ -768,13 +771,8 @@ void KTreeWidget::ExportUsb()
 
 void KTreeWidget::DeviceAssociate()
 {
-    KNode* node = CurrentNode();
-    if (!node || node == m_model->root()) {
-        Prompt::Warning(KAppConfig::instance()->GetWorkbench(), tr("Warning"),
-                        tr("Please Create A Screen First!"));
-        return;
-    }
-    NotAvailable();
+    if (HasScreenOrWarn())
+        NotAvailable();
 }
 
 } // namespace Ky

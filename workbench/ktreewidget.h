@@ -108,6 +108,9 @@ private:
     void CheckOpenedScreen(KControllerNode* screen);
     KControllerNode* ScreenWithPath(const QString& path) const;
     void NotAvailable();
+    // True with a current node; otherwise tells the operator to create a screen first.
+    bool HasScreenOrWarn();
+    void Move(void (KModel::*move)(const QModelIndex&));
 
     KModel* m_model = nullptr;
     IDataAccess* m_access = nullptr;
