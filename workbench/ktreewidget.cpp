@@ -157,14 +157,19 @@ void KTreeWidget::FillPluginActions()
 
 void KTreeWidget::Translate()
 {
-    m_close->setText(tr("Close"));
-    m_send->setText(tr("Send"));
-    m_rename->setText(tr("Rename"));
-    m_delete->setText(tr("Delete"));
-    m_copy->setText(tr("Copy"));
-    m_paste->setText(tr("Paste"));
-    m_moveUp->setText(tr("Move Up"));
-    m_moveDown->setText(tr("Move Down"));
+    // These texts keep the context "KTreeWidget" that existing translations use.
+    const KTranslation* texts = KTranslation::instance();
+    const auto text = [texts](const char* source) {
+        return texts->translate("KTreeWidget", source);
+    };
+    m_close->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Close")));
+    m_send->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Send")));
+    m_rename->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Rename")));
+    m_delete->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Delete")));
+    m_copy->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Copy")));
+    m_paste->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Paste")));
+    m_moveUp->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Move Up")));
+    m_moveDown->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Move Down")));
     m_newScreen->setText(tr("New Screen"));
     m_addSourceFile->setText(tr("SourceFile"));
     KPluginManager* plugins = KPluginManager::instance();

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void lockedAreaDisablesStretching();
     void screenSettingNeedsAScreen();
     void languageMenuSwitchesAndRetranslates();
+    void savedLanguageAppliesAtStart();
+    void aboutNamesTheVersion();
     void warnsOncePerMessage();
     void burstOfMessagesShowsOneBoxAtATime();
     void closingAsksTreeThenTearsDownInOrder();
@@ -447,6 +449,32 @@ void TestKWorkbench::languageMenuSwitchesAndRetranslates()
     QCOMPARE(window->Menu("file")->title(), QStringLiteral("&File"));
     QCOMPARE(KAppConfig::s_setting->value(QStringLiteral("lang")).toString(),
              QStringLiteral("English"));
+}
+
+void TestKWorkbench::savedLanguageAppliesAtStart()
+{
+    {
+        QSettings settings(m_appDir + QStringLiteral("/config.ini"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("lang"), QStringLiteral("Testish"));
+    }
+    KWorkbench* window = KWorkbench::instance();
+    QTRY_VERIFY(window->isVisible()); // Init ran
+    QCOMPARE(KTranslation::instance()->language(), QStringLiteral("Testish"));
+    QCOMPARE(window->Menu("file")->title(), QStringLiteral("Fyle"));
+    QMenu* menu = window->Menu("language");
+    QVERIFY(menu->actions().at(1)->isChecked());
+    QVERIFY(!menu->actions().at(0)->isChecked());
+}
+
+void TestKWorkbench::aboutNamesTheVersion()
+{
+    KWorkbench* window = KWorkbench::instance();
+    QTRY_VERIFY(window->isVisible());
+    PickFromMenu(window->Menu("help"), window->Action("about"));
+    const QList<Prompt::Record> records = Prompt::Records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().title, QStringLiteral("About Kestrova"));
+    QCOMPARE(records.first().text, QStringLiteral("Version V3.1.4.0 (2381)"));
 }
 
 void TestKWorkbench::warnsOncePerMessage()
