@@ -7,6 +7,7 @@
 #include "kprojectsession.h"
 #include "kxmldataaccess.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace Ky::Cli {
@@ -55,18 +56,23 @@ QString KAddCommand::help() const
         "Adds each MEDIA file as a content of the first area of the first program, through\n"
         "the first installed content kind that takes it (pictures, GIF animations, ...), in\n"
         "the order given, and saves FILE.boo. Prints the type and name of each new content.\n"
-        "Nothing is saved when any file is refused.\n");
+        "Nothing is saved when any file is refused.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help   this text\n");
 }
 
 int KAddCommand::Run(const QStringList& args, Streams& io)
 {
+    QCommandLineParser parser;
+    int code = Parse(parser, args, io);
+    if (code != Continue)
+        return code;
     QStringList positional;
-    const int split = SplitArguments(args, {}, io, &positional);
-    if (split != Continue)
-        return split;
-    if (positional.size() < 2)
-        return Fail(io, QStringLiteral("needs FILE and at least one MEDIA file\n\n") + help(),
-                    ExitUsage);
+    code = Positionals(parser, {QStringLiteral("FILE.boo"), QStringLiteral("MEDIA...")}, io,
+                       &positional);
+    if (code != Continue)
+        return code;
     const QString project = QFileInfo(positional.takeFirst()).absoluteFilePath();
 
     KProjectSession session;

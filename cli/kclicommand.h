@@ -1,8 +1,16 @@
 #pragma once
 
+#include "klevel.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+
+class QCommandLineParser;
+
+namespace Ky {
+class KPluginManager;
+}
 
 namespace Ky::Cli {
 
@@ -19,6 +27,23 @@ struct Streams
     QTextStream& out;
     QTextStream& err;
 };
+
+// The plug-ins for a command that opens no project: loaded on construction, released with it.
+class KPluginScope
+{
+public:
+    KPluginScope();
+    ~KPluginScope();
+    KPluginScope(const KPluginScope&) = delete;
+    KPluginScope& operator=(const KPluginScope&) = delete;
+    KPluginManager* operator->() const { return m_manager; }
+
+private:
+    KPluginManager* m_manager;
+};
+
+// "screen", "program", ... as the tool prints levels.
+QString LevelName(KLevel level);
 
 // One sub-command group ("hw", later "new", "info", ...). The dispatcher hands it the
 // arguments after the group name.
@@ -37,14 +62,29 @@ public:
 protected:
     // "kestrova-cli <group>: <message>" on standard error; returns code.
     int Fail(Streams& io, const QString& message, int code = ExitFailure) const;
+    // A wrong command line: the message, then the help text, on standard error; returns
+    // ExitUsage.
+    int Usage(Streams& io, const QString& message) const;
     static bool IsHelp(const QString& arg);
 
-    // Arguments of a command whose options take no value: the positional ones in order, and
-    // which of the allowed flags were given. Returns Continue to go on, or the exit code to
-    // return at once (help was printed, or an unknown option was reported).
+    // Returned by the parsing helpers when the command goes on.
     static constexpr int Continue = -1;
-    int SplitArguments(const QStringList& args, const QStringList& allowedFlags, Streams& io,
-                       QStringList* positional, QStringList* flags = nullptr) const;
+
+    // Parses args (without the group name) with parser, which gets -h/--help added. Options
+    // take "--name value", "--name=value" and short forms; "--" ends the options. Returns
+    // Continue, or the exit code to return at once (help was printed, or a usage error such
+    // as an unknown option or an option without its value was reported).
+    int Parse(QCommandLineParser& parser, const QStringList& args, Streams& io) const;
+    // Checks the positional arguments of a parsed command line against names (e.g. "FILE.boo",
+    // "DIR"; a last name ending in "..." takes one or more). missingOptions are required
+    // options the caller found absent; the usage error names every missing argument.
+    int Positionals(const QCommandLineParser& parser, const QStringList& names, Streams& io,
+                    QStringList* values, const QStringList& missingOptions = {}) const;
+    // Parse and Positionals for a command whose one option is --json.
+    int ParseJsonCommand(const QStringList& args, const QStringList& names, Streams& io, bool* json,
+                         QStringList* values) const;
+    // The options part of the help of such a command.
+    static QString JsonOptionsHelp();
 };
 
 } // namespace Ky::Cli

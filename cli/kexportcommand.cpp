@@ -5,6 +5,7 @@
 #include "kprojectsession.h"
 #include "kxmldataaccess.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,17 +23,23 @@ QString KExportCommand::help() const
         "\n"
         "Writes DIR/<name of FILE> with the project's media copied into DIR under their\n"
         "digests, so the copy opens on another machine. Prints the path of the written\n"
-        "project. DIR is created when missing; FILE itself is not changed.\n");
+        "project. DIR is created when missing; FILE itself is not changed.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help   this text\n");
 }
 
 int KExportCommand::Run(const QStringList& args, Streams& io)
 {
+    QCommandLineParser parser;
+    int code = Parse(parser, args, io);
+    if (code != Continue)
+        return code;
     QStringList positional;
-    const int split = SplitArguments(args, {}, io, &positional);
-    if (split != Continue)
-        return split;
-    if (positional.size() != 2)
-        return Fail(io, QStringLiteral("needs FILE and DIR\n\n") + help(), ExitUsage);
+    code =
+        Positionals(parser, {QStringLiteral("FILE.boo"), QStringLiteral("DIR")}, io, &positional);
+    if (code != Continue)
+        return code;
     const QString source = QFileInfo(positional.at(0)).absoluteFilePath();
     const QString dir = QFileInfo(positional.at(1)).absoluteFilePath();
     if (!QDir().mkpath(dir))

@@ -5,6 +5,7 @@
 #include "kprojectsession.h"
 #include "ksendfileinfo.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,19 +39,27 @@ QString KGenerateCommand::help() const
         "Writes the files a controller needs for the screen of FILE.boo into DIR: every media\n"
         "file under its MD5 digest, \"config.boo\" and its copy under its digest. Prints one\n"
         "line \"path md5\" per file. DIR is emptied first; a directory that is not empty and\n"
-        "holds no earlier send set is refused unless --force is given.\n");
+        "holds no earlier send set is refused unless --force is given.\n"
+        "\n"
+        "Options:\n"
+        "  -f, --force   clear DIR even when it holds other files\n"
+        "  -h, --help    this text\n");
 }
 
 int KGenerateCommand::Run(const QStringList& args, Streams& io)
 {
+    QCommandLineParser parser;
+    const QCommandLineOption forceOption(QStringList{QStringLiteral("f"), QStringLiteral("force")});
+    parser.addOption(forceOption);
+    int code = Parse(parser, args, io);
+    if (code != Continue)
+        return code;
     QStringList positional;
-    QStringList flags;
-    const int split = SplitArguments(args, {QStringLiteral("--force")}, io, &positional, &flags);
-    if (split != Continue)
-        return split;
-    const bool force = !flags.isEmpty();
-    if (positional.size() != 2)
-        return Fail(io, QStringLiteral("needs FILE and DIR\n\n") + help(), ExitUsage);
+    code =
+        Positionals(parser, {QStringLiteral("FILE.boo"), QStringLiteral("DIR")}, io, &positional);
+    if (code != Continue)
+        return code;
+    const bool force = parser.isSet(forceOption);
     const QString dir = QFileInfo(positional.at(1)).absoluteFilePath();
     if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
         return Fail(io, QStringLiteral("%1 is not a directory").arg(positional.at(1)));

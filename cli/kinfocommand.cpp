@@ -15,25 +15,6 @@ namespace Ky::Cli {
 
 namespace {
 
-QString LevelName(KLevel level)
-{
-    switch (level) {
-    case LEVEL_ROOT:
-        return QStringLiteral("root");
-    case LEVEL_SCREEN:
-        return QStringLiteral("screen");
-    case LEVEL_PROGRAM:
-        return QStringLiteral("program");
-    case LEVEL_AREA:
-        return QStringLiteral("area");
-    case LEVEL_CONTENT:
-        return QStringLiteral("content");
-    case LEVEL_NONE:
-        break;
-    }
-    return QStringLiteral("none");
-}
-
 // Names in order, so the output does not depend on hashing.
 QStringList Sorted(QStringList names)
 {
@@ -120,24 +101,24 @@ QString KInfoCommand::summary() const
 QString KInfoCommand::help() const
 {
     return QStringLiteral(
-        "Usage: kestrova-cli info [--json] FILE.boo\n"
-        "\n"
-        "Prints every node of the project with its level, type and name, its attributes and\n"
-        "its lists. --json prints one JSON object per node with the keys type, level, name,\n"
-        "attributes, lists (name -> {index, items}) and children; nodes of kinds that are\n"
-        "not installed carry \"opaque\": true.\n");
+               "Usage: kestrova-cli info [--json] FILE.boo\n"
+               "\n"
+               "Prints every node of the project with its level, type and name, its attributes "
+               "and\n"
+               "its lists. --json prints one JSON object per node with the keys type, level, "
+               "name,\n"
+               "attributes, lists (name -> {index, items}) and children; nodes of kinds that are\n"
+               "not installed carry \"opaque\": true.\n") +
+           JsonOptionsHelp();
 }
 
 int KInfoCommand::Run(const QStringList& args, Streams& io)
 {
+    bool json = false;
     QStringList positional;
-    QStringList flags;
-    const int split = SplitArguments(args, {QStringLiteral("--json")}, io, &positional, &flags);
-    if (split != Continue)
-        return split;
-    if (positional.size() != 1)
-        return Fail(io, QStringLiteral("needs one FILE\n\n") + help(), ExitUsage);
-    const bool json = !flags.isEmpty();
+    const int code = ParseJsonCommand(args, {QStringLiteral("FILE.boo")}, io, &json, &positional);
+    if (code != Continue)
+        return code;
     const QString file = positional.first();
 
     KProjectSession session;

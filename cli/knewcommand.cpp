@@ -8,6 +8,7 @@
 #include "kprojectsession.h"
 #include "kxmldataaccess.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,14 +17,6 @@
 namespace Ky::Cli {
 
 namespace {
-
-struct Options
-{
-    QString model;
-    QString size;
-    QString file;
-    bool force = false;
-};
 
 // Parses "WxH" (also "W*H" and "WXH") into a size with both sides positive.
 bool ParseSize(const QString& text, QSize* size)
@@ -36,15 +29,31 @@ bool ParseSize(const QString& text, QSize* size)
     return size->width() > 0 && size->height() > 0;
 }
 
-IControllerPlugin* ControllerFor(const QString& model, QStringList* known)
+// The controller plug-in of the model, with the model's own spelling in model: the name is
+// taken in any case, an exact match first.
+IControllerPlugin* ControllerFor(QString* model, QStringList* known)
 {
-    IControllerPlugin* found = nullptr;
+    IControllerPlugin* exact = nullptr;
+    IControllerPlugin* folded = nullptr;
+    QString spelling;
     for (IControllerPlugin* plugin : KPluginManager::instance()->GetControllerPlugin()) {
-        known->append(plugin->DeviceModels());
-        if (!found && plugin->SuportModel(model))
-            found = plugin;
+        const QStringList models = plugin->DeviceModels();
+        known->append(models);
+        if (!exact && models.contains(*model) && plugin->SuportModel(*model))
+            exact = plugin;
+        for (const QString& candidate : models) {
+            if (!folded && candidate.compare(*model, Qt::CaseInsensitive) == 0 &&
+                plugin->SuportModel(candidate)) {
+                folded = plugin;
+                spelling = candidate;
+            }
+        }
     }
-    return found;
+    if (exact)
+        return exact;
+    if (folded)
+        *model = spelling;
+    return folded;
 }
 
 // Empty when the controller drives a screen of that size, else the reason.
@@ -87,51 +96,57 @@ QString KNewCommand::help() const
         "\n"
         "Creates FILE.boo holding one screen for the controller MODEL with WxH pixels, one\n"
         "program and one area filling it, as the new-screen command of the program does.\n"
-        "The screen is named after the file. An existing FILE is kept unless --force is given.\n");
+        "The screen is named after the file. An existing FILE is kept unless --force is given.\n"
+        "\n"
+        "Options:\n"
+        "  -m, --model MODEL   controller model, in any case (kestrova-cli models lists them)\n"
+        "  -s, --size WxH      screen size in pixels, e.g. 128x64\n"
+        "  -f, --force         replace an existing FILE\n"
+        "  -h, --help          this text\n");
 }
 
 int KNewCommand::Run(const QStringList& args, Streams& io)
 {
-    Options options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (IsHelp(arg)) {
-            io.out << help();
-            return ExitOk;
-        }
-        if ((arg == QLatin1String("--model") || arg == QLatin1String("--size")) &&
-            i + 1 < args.size()) {
-            (arg == QLatin1String("--model") ? options.model : options.size) = args.at(++i);
-        } else if (arg == QLatin1String("--force")) {
-            options.force = true;
-        } else if (arg.startsWith(QLatin1String("--")) || !options.file.isEmpty()) {
-            return Fail(io, QStringLiteral("unexpected argument '%1'\n\n%2").arg(arg, help()),
-                        ExitUsage);
-        } else {
-            options.file = arg;
-        }
-    }
-    if (options.model.isEmpty() || options.size.isEmpty() || options.file.isEmpty())
-        return Fail(io, QStringLiteral("needs --model, --size and FILE\n\n") + help(), ExitUsage);
+    QCommandLineParser parser;
+    const QCommandLineOption modelOption({QStringLiteral("m"), QStringLiteral("model")}, QString(),
+                                         QStringLiteral("MODEL"));
+    const QCommandLineOption sizeOption({QStringLiteral("s"), QStringLiteral("size")}, QString(),
+                                        QStringLiteral("WxH"));
+    const QCommandLineOption forceOption(QStringList{QStringLiteral("f"), QStringLiteral("force")});
+    parser.addOptions({modelOption, sizeOption, forceOption});
+    int code = Parse(parser, args, io);
+    if (code != Continue)
+        return code;
+    QStringList missing;
+    if (!parser.isSet(modelOption))
+        missing << QStringLiteral("--model MODEL");
+    if (!parser.isSet(sizeOption))
+        missing << QStringLiteral("--size WxH");
+    QStringList positional;
+    code = Positionals(parser, {QStringLiteral("FILE.boo")}, io, &positional, missing);
+    if (code != Continue)
+        return code;
+    QString model = parser.value(modelOption);
+    const QString sizeText = parser.value(sizeOption);
+    const QString path = positional.first();
     QSize size;
-    if (!ParseSize(options.size, &size))
-        return Fail(io, QStringLiteral("'%1' is not a size like 128x64").arg(options.size),
-                    ExitUsage);
+    if (!ParseSize(sizeText, &size))
+        return Fail(io, QStringLiteral("'%1' is not a size like 128x64").arg(sizeText), ExitUsage);
 
-    const QFileInfo file(options.file);
-    if (file.exists() && !options.force)
-        return Fail(io, QStringLiteral("%1 exists; give --force to replace it").arg(options.file));
+    const QFileInfo file(path);
+    if (file.exists() && !parser.isSet(forceOption))
+        return Fail(io, QStringLiteral("%1 exists; give --force to replace it").arg(path));
     if (!file.absoluteDir().exists())
         return Fail(io, QStringLiteral("%1: no such directory").arg(file.absolutePath()));
 
     KProjectSession session;
     QStringList known;
-    IControllerPlugin* plugin = ControllerFor(options.model, &known);
+    IControllerPlugin* plugin = ControllerFor(&model, &known);
     if (!plugin) {
         return Fail(io, QStringLiteral("unknown controller model '%1'; known models: %2")
-                            .arg(options.model, known.join(QStringLiteral(", "))));
+                            .arg(model, known.join(QStringLiteral(", "))));
     }
-    const QString refused = CheckSize(plugin, options.model, size);
+    const QString refused = CheckSize(plugin, model, size);
     if (!refused.isEmpty())
         return Fail(io, refused);
 
@@ -140,12 +155,12 @@ int KNewCommand::Run(const QStringList& args, Streams& io)
     KControllerNode* screen = deepest ? deepest->GetScreenNode() : nullptr;
     if (!screen)
         return Fail(io, QStringLiteral("the plug-in %1 made no screen").arg(plugin->type()));
-    screen->SetDeviceModel(options.model);
+    screen->SetDeviceModel(model);
     screen->set_name(file.completeBaseName());
     screen->SetFilePath(file.absoluteFilePath());
     if (!session.model().Save(screen, file.absoluteFilePath())) {
-        return Fail(io, QStringLiteral("cannot write %1: %2")
-                            .arg(options.file, session.access().ErrorString()));
+        return Fail(
+            io, QStringLiteral("cannot write %1: %2").arg(path, session.access().ErrorString()));
     }
     return ExitOk;
 }

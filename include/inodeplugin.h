@@ -49,11 +49,8 @@ public:
     virtual bool SuportController(const QString&) { return true; }
     // The preview's graphics device was lost: drop device resources.
     virtual void D3DLoseDevice() {}
-
-    // Written by the plug-in manager from the plug-in configuration file.
-    int Priority = 0;
-    int Index = 0;
-    int Default = 0;
+    // Priority, index and default flag of a kind live in the plug-in manager's record of it
+    // (KPluginManager::RecordOf), set from the plug-in configuration file.
 };
 
 } // namespace Ky

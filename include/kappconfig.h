@@ -1,6 +1,9 @@
 #pragma once
 
+#include "kapppaths.h"
 #include "kcore_global.h"
+#include "kdevicefiles.h"
+#include "kvlcinstance.h"
 
 #include <QColor>
 #include <QList>
@@ -13,7 +16,6 @@
 
 class QSettings;
 class QWidget;
-class QXmlStreamReader;
 
 namespace Ky {
 
@@ -36,17 +38,14 @@ public:
     void SetWorkbench(QWidget* workbench) { m_workbench = workbench; }
     QWidget* GetWorkbench() const { return m_workbench; }
 
-    // Read-only payload next to the executable (plug-ins, translations, default files).
-    // KESTROVA_BIN_DIR overrides it for programs that run outside <build>/bin, such as tests.
-    static QString BinDir();
-    // The data root: KESTROVA_APPDIR when set, else BinDir when writable, else the per-user
-    // data location. Created when missing. Every directory ends with a slash.
-    static QString AppDir();
-    static QString FactoryDir();
-    static QString WorkDir();
-    static QString SettingDir();
-    QString PluginConfig() const;
-    static void MkdirWorkPath(const QString& name);
+    // The directories; see KAppPaths, which needs no configuration object.
+    static QString BinDir() { return KAppPaths::BinDir(); }
+    static QString AppDir() { return KAppPaths::AppDir(); }
+    static QString FactoryDir() { return KAppPaths::FactoryDir(); }
+    static QString WorkDir() { return KAppPaths::WorkDir(); }
+    static QString SettingDir() { return KAppPaths::SettingDir(); }
+    QString PluginConfig() const { return KAppPaths::PluginConfig(); }
+    static void MkdirWorkPath(const QString& name) { KAppPaths::MkdirWorkPath(name); }
 
     static void InitSetting();
     static void ResetSetting();
@@ -68,7 +67,10 @@ public:
     QString GetVideoFileMd5(const QString& a, const QString& b) const;
     void WriteVideoFileMd5ToFile(const QString& a, const QString& b, const QString& md5);
 
-    static QString GetUniqueName(const QString& dir, const QString& name, int first);
+    static QString GetUniqueName(const QString& dir, const QString& name, int first)
+    {
+        return KAppPaths::GetUniqueName(dir, name, first);
+    }
     QString GetNodeIdentifier(KNode* parent, const QString& base) const;
     bool GetNameExistence(const QList<KNode*>& nodes, const QString& base, int i) const;
     static QString GetDevType(KNode* node);
@@ -82,20 +84,18 @@ public:
     static int ColorToInt(const QColor& color);
     static int Get16MultipleWidth(int width);
 
-    // The shared libvlc instance (a libvlc_instance_t*), created on the first call.
-    void* GetVLCInstance();
+    // The shared libvlc instance (a libvlc_instance_t*); see KVlcInstance.
+    void* GetVLCInstance() { return KVlcInstance::Get(); }
     // Ends leftover transcoder processes ("kymcoder") of the current user.
     static void KillMencoderFfmpag();
-    static QSize GetScreenSize();
-    static bool UsbDirHasVideoFile();
+    // Controller-side files; see KDeviceFiles.
+    static QSize GetScreenSize() { return KDeviceFiles::GetScreenSize(); }
+    static bool UsbDirHasVideoFile() { return KDeviceFiles::UsbDirHasVideoFile(); }
 
     // The options of "config.xml", carried from load to save.
     const QMap<QString, QString>& Options() const { return m_options; }
     // First start after installation: takes the installer's language.
     void OptionInit();
-
-    // Where the installer leaves its language code on this platform.
-    static QString InstallerLanguageFile();
 
 protected:
     KAppConfig();
@@ -104,15 +104,12 @@ protected:
 private:
     void LoadConfig();
     void SaveConfig();
-    void ReadOption(QXmlStreamReader& reader);
-    void ReadLangElement(QXmlStreamReader& reader);
 
     QWidget* m_workbench = nullptr;
     QSettings* m_md5Store = nullptr;
     QMap<QString, QString> m_options;
 
     static KAppConfig* instance_;
-    static void* _vlcinstance;
 };
 
 } // namespace Ky

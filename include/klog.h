@@ -13,3 +13,16 @@ KCORE_EXPORT void LOGDEBUG(const char* format, ...)
 #endif
     ;
 KCORE_EXPORT void CloseLog();
+
+namespace Ky {
+
+// Makes the log the one destination of the logging categories: every message (of any category,
+// plain qDebug and the toolkit's own included) is written to the open log as
+// "yyyy-MM-dd hh:mm:ss.zzz level category: text" and then passed on as before (standard
+// error). Trace lines ("kestrova.trace") keep their own form on standard output instead.
+// Messages from before OpenLog are kept, up to a few hundred, and written when it opens.
+// The launcher installs it; a process that never opens the log writes nothing.
+KCORE_EXPORT void InstallLogHandler();
+KCORE_EXPORT bool LogHandlerInstalled();
+
+} // namespace Ky

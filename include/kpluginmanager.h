@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kcore_global.h"
+#include "kpluginrecord.h"
 
 #include <QHash>
 #include <QIcon>
@@ -20,7 +21,8 @@ class KNode;
 
 // The registry of node and controller plug-ins. Loads every plug-in of BinDir/plugins (and
 // the plug-ins linked in statically) once, orders them by "PluginConfig.xml" and answers
-// lookups by type name, level and node.
+// lookups by type name, level and node. Keeps a record of every plug-in file it met, loaded or
+// refused, with the reason.
 class KCORE_EXPORT KPluginManager
 {
 public:
@@ -43,6 +45,12 @@ public:
     QList<INodePlugin*> GetOverrideNewFilePlugin() const { return m_override; }
     QList<INodePlugin*> AllPlugins() const { return m_all; }
 
+    // One record per plug-in file of the directory (in name order), then the plug-ins linked
+    // in. Refused files stay listed with their reason.
+    const QList<KPluginRecord>& Records() const { return m_records; }
+    // The record of a loaded plug-in (its priority, index and default flag), or null.
+    const KPluginRecord* RecordOf(const INodePlugin* plugin) const;
+
     bool SuportController(const QString& pluginType, const QString& controllerType) const;
     bool SuportAlphaBlend(KNode* node) const;
     bool SuportAudio(KNode* node) const;
@@ -53,6 +61,8 @@ public:
 
     // The file name suffix of loadable plug-in libraries on this platform (case-sensitive).
     static QString PluginSuffix();
+    // The directory the plug-ins are loaded from: "plugins" below the executable's directory.
+    static QString Directory();
 
 private:
     KPluginManager();
@@ -60,7 +70,8 @@ private:
 
     void Load();
     void LoadDirectory(const QString& dir);
-    void AddRoot(QObject* root);
+    bool Admit(QObject* root, KPluginRecord* record);
+    void AddRecord(const KPluginRecord& record);
     void Sort();
     void ReadConfig(const QString& path);
     IControllerPlugin* ControllerOf(KNode* node, QString* model) const;
@@ -73,6 +84,8 @@ private:
     QList<INodePlugin*> m_all;
     QList<QObject*> m_roots;
     QHash<INodePlugin*, QObject*> m_rootOf;
+    QList<KPluginRecord> m_records;
+    QHash<const INodePlugin*, qsizetype> m_recordOf; // index into m_records
 
     static KPluginManager* instance_;
 };

@@ -21,11 +21,18 @@ bool Interrupted()
 }
 
 // Waits until at least `count` bytes are buffered. Each wait that brings data starts a
-// fresh allowance; a wait that brings nothing (timeout, disconnect) ends it.
-bool WaitForBytes(QLocalSocket* socket, qint64 count)
+// fresh allowance; a wait that brings nothing (timeout, disconnect) ends it, and so does the
+// deadline.
+bool WaitForBytes(QLocalSocket* socket, qint64 count, const QDeadlineTimer& deadline)
 {
     while (socket->bytesAvailable() < count) {
-        if (Interrupted() || !socket->waitForReadyRead(kReadWait))
+        if (Interrupted() || deadline.hasExpired())
+            return false;
+        const qint64 left = deadline.remainingTime();
+        const int wait = left < 0 || left > kReadWait ? kReadWait : int(left);
+        // A shortened wait that ends empty only means the deadline is near; check it again.
+        if (!socket->waitForReadyRead(wait) &&
+            (wait == kReadWait || socket->state() != QLocalSocket::ConnectedState))
             return false;
     }
     return true;
@@ -61,7 +68,7 @@ bool writeMessage(QLocalSocket* socket, const QString& message, int timeout)
     return true;
 }
 
-QString readMessage(QLocalSocket* socket, bool* ok)
+QString readMessage(QLocalSocket* socket, bool* ok, QDeadlineTimer deadline)
 {
     bool dummy = false;
     bool& result = ok ? *ok : dummy;
@@ -69,7 +76,7 @@ QString readMessage(QLocalSocket* socket, bool* ok)
     if (!socket || socket->state() != QLocalSocket::ConnectedState)
         return QString();
 
-    if (!WaitForBytes(socket, 4))
+    if (!WaitForBytes(socket, 4, deadline))
         return QString();
     char header[4];
     if (socket->read(header, 4) != 4)
@@ -79,7 +86,7 @@ QString readMessage(QLocalSocket* socket, bool* ok)
         return QString();
 
     // Nothing is allocated for the frame until all of it has arrived.
-    if (!WaitForBytes(socket, size))
+    if (!WaitForBytes(socket, size, deadline))
         return QString();
     const QByteArray body = socket->read(size);
     if (body.size() != size)

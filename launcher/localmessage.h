@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 
 class QLocalSocket;
@@ -22,7 +23,9 @@ bool writeMessage(QLocalSocket* socket, const QString& message, int timeout);
 
 // Reads one frame. *ok becomes true only for a complete, well-formed frame. Every wait
 // for more data allows 250 ms, counted again after each arrival, so a slow but steady
-// sender gets through. The text is decoded only once the whole frame is there.
-QString readMessage(QLocalSocket* socket, bool* ok);
+// sender gets through. The text is decoded only once the whole frame is there. A frame that is
+// not complete by `deadline` is dropped like one that stops arriving.
+QString readMessage(QLocalSocket* socket, bool* ok,
+                    QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 } // namespace Ky

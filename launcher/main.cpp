@@ -1,11 +1,21 @@
 #include "kappconfig.h"
 #include "klog.h"
+#include "kprompt.h"
 #include "kworkbench.h"
+#include "launcherlogging.h"
 #include "singleapplication.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// How long a start keeps trying to reach a running instance that does not answer at once:
+// on a loaded machine, or while that instance is still starting, it may take a few seconds.
+constexpr int kHandOverPatience = 10000;
 
 // Tests and side-by-side runs give their own key, so they never meet a running program.
 QString InstanceKey()
@@ -14,15 +24,54 @@ QString InstanceKey()
     return overridden.isEmpty() ? QStringLiteral("Kestrova") : overridden;
 }
 
+// Only asks for text: needs no display, so it answers on a machine without one.
+bool AsksForTextOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
+            arg == "--version" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
+// --help and --version print and end the process with 0; an unknown option ends it with 2.
+// Neither starts a window nor reaches a running instance. The toolkit's own options (such as
+// -platform) are taken by the application object before this sees the command line.
+void ParseCommandLine()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Kestrova: projects, preview and maintenance for LED display signs."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(parser.errorText()),
+                     qPrintable(QCoreApplication::translate("main", "Try '%1 --help'.")
+                                    .arg(QCoreApplication::applicationName())));
+        std::exit(2);
+    }
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // First of all, so that messages of the start-up reach "log.txt" once it opens.
+    Ky::InstallLogHandler();
+    QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
+    QCoreApplication::setApplicationVersion(Ky::KAppConfig::Version());
+    if (AsksForTextOnly(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* app = new QApplication(argc, argv);
+    ParseCommandLine();
     // 8-bit text is UTF-8 throughout, so there is no codec to install.
-
-    Ky::KAppConfig::instance();
-    OpenLog((Ky::KAppConfig::AppDir() + QStringLiteral("log.txt")).toUtf8().constData());
 
     // addLibraryPath() prepends; these go after the toolkit's own entries, in this order.
     const QString binDir = QCoreApplication::applicationDirPath();
@@ -31,14 +80,35 @@ int main(int argc, char* argv[])
                  << binDir + QStringLiteral("/work/");
     QCoreApplication::setLibraryPaths(libraryPaths);
 
+    // The guard comes before the configuration and the log: a start that hands over to the
+    // running instance must leave that instance's "config.xml", "config.ini" and "log.txt"
+    // alone, so it reads and writes nothing in the data root.
     auto* guard = new Ky::SingleApplication(InstanceKey(), app);
-    if (guard->isRunning() && guard->sendMessage(QString(), 500)) {
+    switch (guard->handOver(QString(), kHandOverPatience)) {
+    case Ky::SingleApplication::HandOver::BecameFirst:
+        break;
+    case Ky::SingleApplication::HandOver::Delivered:
         delete guard;
-        Ky::KAppConfig::Destroy();
-        CloseLog();
         delete app;
         return 0;
+    case Ky::SingleApplication::HandOver::NoAnswer: {
+        // A second window for the same user would fight the first over every file it owns.
+        const QString text =
+            QCoreApplication::translate("Ky::SingleApplication",
+                                        "%1 is already running but does not answer. Close it "
+                                        "or wait until it responds, then start it again.")
+                .arg(QStringLiteral("Kestrova"));
+        qCCritical(lcLauncher).noquote() << text;
+        Ky::Prompt::Warning(nullptr,
+                            QCoreApplication::translate("Ky::SingleApplication", "Warning"), text);
+        delete guard;
+        delete app;
+        return 1;
     }
+    }
+
+    Ky::KAppConfig::instance();
+    OpenLog((Ky::KAppConfig::AppDir() + QStringLiteral("log.txt")).toUtf8().constData());
 
     Ky::KWorkbench* window = Ky::KWorkbench::instance();
     QObject::connect(guard, &Ky::SingleApplication::messageReceived, window,

@@ -1,10 +1,12 @@
 #include "singleapplication.h"
 
+#include "launcherlogging.h"
 #include "localmessage.h"
 #include "threadedlocalserver.h"
 
 #include <QAtomicPointer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QLocalSocket>
 #include <QMutex>
@@ -12,8 +14,16 @@
 #include <QReadWriteLock>
 #include <QRegularExpression>
 #include <QSharedMemory>
+#include <QThread>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Ky {
@@ -22,6 +32,9 @@ namespace {
 
 constexpr int kConnectTimeout = 200;
 constexpr int kDisconnectTimeout = 200;
+constexpr int kSendTimeout = 500;
+constexpr int kRetryPause = 50;
+constexpr int kMaxRetryPause = 400;
 
 // Servers of this process by server name, so guards with one key share one server. A null
 // entry stands for a failed listen. The servers belong to the application object; the
@@ -58,6 +71,36 @@ QString LookUpUserName()
     const QString fromEnv = qEnvironmentVariable("USER");
     return fromEnv.isEmpty() ? QString::number(::geteuid()) : fromEnv;
 }
+
+// Serialises the claim between processes of this user. The toolkit's own lock around the
+// segment is not enough when many start at once: creating a segment resets that lock, and the
+// orphan probe below could catch a segment between its creation and its creator's attach and
+// remove it. An advisory file lock dies with its holder, so a crash cannot leave it taken.
+class ClaimFileLock
+{
+public:
+    explicit ClaimFileLock(const QString& serverName)
+    {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString dir = QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+        const QByteArray path =
+            QFile::encodeName(dir + QLatin1Char('/') + serverName + QStringLiteral(".lock"));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Without the file (someone else's, a full disk) the claim goes on unserialised.
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~ClaimFileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    Q_DISABLE_COPY_MOVE(ClaimFileLock)
+
+private:
+    int m_fd = -1;
+};
 
 // A segment whose owner crashed stays behind on this platform. Attaching and detaching
 // removes it when nobody else is attached; a live first instance stays attached, so its
@@ -96,6 +139,7 @@ void SingleApplicationPrivate::ClaimLock()
         return;
     }
 
+    const ClaimFileLock claiming(serverName);
     QObject* app = QCoreApplication::instance();
     auto* segment = new QSharedMemory(serverName, app);
     bool created = segment->create(1, QSharedMemory::ReadWrite);
@@ -107,8 +151,8 @@ void SingleApplicationPrivate::ClaimLock()
         if (segment->error() == QSharedMemory::AlreadyExists)
             running = true;
         else
-            qWarning("QSharedMemory::create: %s (Used key is '%s')",
-                     qPrintable(segment->errorString()), qPrintable(serverName));
+            qCWarning(lcLauncher, "QSharedMemory::create: %s (Used key is '%s')",
+                      qPrintable(segment->errorString()), qPrintable(serverName));
         delete segment;
         return;
     }
@@ -118,8 +162,8 @@ void SingleApplicationPrivate::ClaimLock()
     auto* server = new ThreadedLocalServer(applicationKey, app);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName)) {
-        qWarning("QLocalServer::listen: %s (Used key is '%s')", qPrintable(server->errorString()),
-                 qPrintable(serverName));
+        qCWarning(lcLauncher, "QLocalServer::listen: %s (Used key is '%s')",
+                  qPrintable(server->errorString()), qPrintable(serverName));
         delete server;
         server = nullptr;
     }
@@ -199,6 +243,26 @@ QString SingleApplication::UserName()
     if (cached.isEmpty())
         cached = LookUpUserName();
     return cached;
+}
+
+SingleApplication::HandOver SingleApplication::handOver(const QString& message, int patience)
+{
+    const QDeadlineTimer deadline(patience);
+    int pause = kRetryPause;
+    for (;;) {
+        if (!d->running)
+            return HandOver::BecameFirst;
+        if (sendMessage(message, kSendTimeout))
+            return HandOver::Delivered;
+        if (deadline.hasExpired())
+            return HandOver::NoAnswer;
+        // Spread the retries of many simultaneous starts a little.
+        QThread::msleep(quint64(qMin<qint64>(pause, qMax<qint64>(deadline.remainingTime(), 1))));
+        pause = qMin(pause * 2, kMaxRetryPause);
+        // The holder may have gone meanwhile; then this start takes its place.
+        d->running = false;
+        d->ClaimLock();
+    }
 }
 
 bool SingleApplication::sendMessage(const QString& message, int timeout)

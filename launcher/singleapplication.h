@@ -20,6 +20,16 @@ public:
     ~SingleApplication() override;
 
     bool isRunning() const;
+
+    enum class HandOver {
+        Delivered,   // the running instance acknowledged the message
+        BecameFirst, // nobody holds the lock (any more): this guard now is the first instance
+        NoAnswer,    // another process holds the lock but did not answer within the patience
+    };
+    // Hands the message over, retrying for up to `patience` ms while another live process holds
+    // the lock: on a loaded machine a running instance, or one that is only starting, may not
+    // answer the first attempt. When the holder goes away meanwhile, claims the lock itself.
+    HandOver handOver(const QString& message, int patience);
     QString applicationKey() const;
     QString serverName() const;
 

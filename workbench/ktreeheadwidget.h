@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kworkbench_global.h"
+
 #include <QWidget>
 
 namespace Ky {
@@ -8,7 +10,7 @@ class KTreeWidget;
 
 // The row of small buttons above the project tree: copy, paste, move up, move down, delete.
 // Each button follows its tree action, so icons and enabled states match.
-class KTreeHeadWidget : public QWidget
+class KWORKBENCH_EXPORT KTreeHeadWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kworkbench_global.h"
+
 #include "klevel.h"
 #include "screensettinginfo.h"
 
@@ -22,7 +24,7 @@ class KNode;
 // The project tree: one top-level item per open project (a screen) with its programs, areas
 // and contents. Owns the item model and carries the document commands; every change of the
 // current node is announced with SelectedNodeChanged.
-class KTreeWidget : public QTreeView
+class KWORKBENCH_EXPORT KTreeWidget : public QTreeView
 {
     Q_OBJECT
 public:

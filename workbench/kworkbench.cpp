@@ -11,10 +11,12 @@
 #include "kpluginmanager.h"
 #include "kprompt.h"
 #include "kscreensetting.h"
+#include "kshow.h"
 #include "kticker.h"
 #include "ktranslation.h"
 #include "ktreeheadwidget.h"
 #include "ktreewidget.h"
+#include "playmanager.h"
 
 #include <QAbstractItemModelTester>
 #include <QActionGroup>
@@ -137,8 +139,10 @@ KWorkbench::KWorkbench()
     m_tree = KTreeWidget::instance();
     m_treeHead = new KTreeHeadWidget(m_tree, this);
     plugin_manager_ = KPluginManager::instance();
-    m_show = CreatePreviewWindow();
-    m_player = CreatePlayer(m_show);
+    m_show = KShow::instance();
+    m_player = PlayManager::instance();
+    // Play starts from what the operator selected in the tree.
+    m_player->SetCurrentNodeSource([tree = m_tree] { return tree->CurrentNode(); });
 
     CreateMenus();
     CreateActions();
@@ -320,23 +324,23 @@ void KWorkbench::CreateConnect()
     connect(m_languageGroup, &QActionGroup::triggered, this, &KWorkbench::LangSelected);
 
     connect(m_tree, &KTreeWidget::SelectedNodeChanged, this, &KWorkbench::SeletctNodeChang);
-    connect(m_tree, &KTreeWidget::SelectedNodeChanged, m_show, &KPreviewWindow::SelectNodeChang);
+    connect(m_tree, &KTreeWidget::SelectedNodeChanged, m_show, &KShow::SelectNodeChang);
     connect(m_tree, &KTreeWidget::RemoveAll, this, &KWorkbench::New);
     connect(m_tree, &KTreeWidget::NewScreen, this, &KWorkbench::New);
-    connect(m_tree, &KTreeWidget::RemoveNode, m_show, &KPreviewWindow::RemoveNode);
-    connect(m_tree, &KTreeWidget::LayersChanged, m_show, &KPreviewWindow::UpdateLayer);
-    connect(m_tree, &KTreeWidget::ScreenSizeChange, m_show, &KPreviewWindow::ScreenSizeChange);
+    connect(m_tree, &KTreeWidget::RemoveNode, m_show, &KShow::RemoveNode);
+    connect(m_tree, &KTreeWidget::LayersChanged, m_show, &KShow::UpdateLayer);
+    connect(m_tree, &KTreeWidget::ScreenSizeChange, m_show, &KShow::ScreenSizeChange);
     connect(m_tree, &KTreeWidget::ScreenPlaced, m_show,
             [this](const QPoint& pos) { m_show->move(pos); });
-    connect(m_show, &KPreviewWindow::NodeActive, m_tree, &KTreeWidget::OnNodeActivate);
+    connect(m_show, &KShow::NodeActive, m_tree, &KTreeWidget::OnNodeActivate);
 
-    connect(m_play, &QAction::triggered, m_player, &KPlayer::Play);
-    connect(m_pause, &QAction::triggered, m_player, &KPlayer::Pause);
-    connect(m_stop, &QAction::triggered, m_player, &KPlayer::Stop);
-    connect(m_vStretchButton, &QToolButton::clicked, m_show, &KPreviewWindow::VFullScreen);
-    connect(m_hStretchButton, &QToolButton::clicked, m_show, &KPreviewWindow::HFullScreen);
-    connect(m_fullScreenButton, &QToolButton::clicked, m_show, &KPreviewWindow::FullScreen);
-    connect(m_player, &KPlayer::PlayStatusChanged, this, &KWorkbench::ON_PlayStatusChange);
+    connect(m_play, &QAction::triggered, m_player, qOverload<>(&PlayManager::Play));
+    connect(m_pause, &QAction::triggered, m_player, &PlayManager::Pause);
+    connect(m_stop, &QAction::triggered, m_player, &PlayManager::Stop);
+    connect(m_vStretchButton, &QToolButton::clicked, m_show, &KShow::VFullScreen);
+    connect(m_hStretchButton, &QToolButton::clicked, m_show, &KShow::HFullScreen);
+    connect(m_fullScreenButton, &QToolButton::clicked, m_show, &KShow::FullScreen);
+    connect(m_player, &PlayManager::PlayStatusChanged, this, &KWorkbench::ON_PlayStatusChange);
 }
 
 void KWorkbench::Translate()
@@ -488,14 +492,14 @@ void KWorkbench::ON_LockArea(bool lock)
     // Only the selected area decides, and nothing is stretched while the preview plays.
     KNode* node = m_tree->CurrentNode();
     KFrameNode* area = node ? node->GetFrameNode() : nullptr;
-    if ((sender() && sender() != area) || m_player->PlayStatus() != 2)
+    if ((sender() && sender() != area) || m_player->GetPlayStatus() != 2)
         return;
     m_stretchBar->setEnabled(!lock);
 }
 
 void KWorkbench::ON_PlayStatusChange()
 {
-    const int status = m_player->PlayStatus();
+    const int status = m_player->GetPlayStatus();
     const bool stopped = status == 2;
     m_play->setEnabled(status != 0);
     m_pause->setEnabled(status == 0);
@@ -729,9 +733,9 @@ void KWorkbench::Destroy()
     KWorkbench* window = instance_;
     if (!window)
         return;
-    delete window->m_player;
+    PlayManager::Destroy();
     window->m_player = nullptr;
-    delete window->m_show;
+    KShow::Destroy();
     window->m_show = nullptr;
     // Panels belong to their plug-ins, which go before the window does.
     if (QWidget* panel = window->m_propertyDock->widget())

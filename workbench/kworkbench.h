@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kpreviewparts.h"
+#include "kworkbench_global.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +18,8 @@ class INodeClient;
 class INodePlugin;
 class KFrameNode;
 class KNode;
+class KShow;
+class PlayManager;
 class KPluginManager;
 class KTicker;
 class KTreeHeadWidget;
@@ -27,7 +29,7 @@ class KTreeWidget;
 // the middle, the menus, tool bars and the status line. It keeps bars and actions in step with
 // the selection and the play state and hands every command to the tree, the preview, the play
 // manager or a dialog; it has no document logic of its own.
-class KWorkbench : public QMainWindow
+class KWORKBENCH_EXPORT KWorkbench : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -39,8 +41,8 @@ public:
     QToolButton* ToolBarSendBtn() const { return m_sendButton; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     QMenu* Menu(const QString& name) const { return m_menus.value(name); }
-    KPreviewWindow* Preview() const { return m_show; }
-    KPlayer* Player() const { return m_player; }
+    KShow* Preview() const { return m_show; }
+    PlayManager* Player() const { return m_player; }
     KTicker* StatusLine() const { return m_ticker; }
 
 public Q_SLOTS:
@@ -119,8 +121,8 @@ private:
     INodeClient* m_client = nullptr;
     KTicker* m_ticker = nullptr;
     QList<QAction*> m_pluginActions;
-    KPreviewWindow* m_show = nullptr;
-    KPlayer* m_player = nullptr;
+    KShow* m_show = nullptr;
+    PlayManager* m_player = nullptr;
     bool m_warningShown = false;
 
     static KWorkbench* instance_;

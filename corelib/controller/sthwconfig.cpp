@@ -3,6 +3,7 @@
 #include "kappconfig.h"
 #include "klogging.h"
 #include "khwfields.h"
+#include "klogging.h"
 #include "kscantiming.h"
 #include "kxmlelement.h"
 

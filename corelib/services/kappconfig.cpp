@@ -2,68 +2,98 @@
 
 #include "kcontrollernode.h"
 #include "klang.h"
+#include "klogging.h"
 #include "knode.h"
 #include "kosprocess.h"
 #include "kprompt.h"
 #include "ktranslation.h"
+#include "kvlcinstance.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <vlc/vlc.h>
 
 namespace Ky {
 
 KAppConfig* KAppConfig::instance_ = nullptr;
 QSettings* KAppConfig::s_setting = nullptr;
-void* KAppConfig::_vlcinstance = nullptr;
 
 namespace {
 
 const QString kLastChosePathOrganisation = QStringLiteral("FileLastChosePath.ini");
 
-QString WithSlash(const QString& dir)
-{
-    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-}
-
-QString EnsureDir(const QString& dir)
-{
-    QDir().mkpath(dir);
-    return WithSlash(QDir::cleanPath(QDir(dir).absolutePath()));
-}
-
-bool IsWritableDir(const QString& dir)
-{
-    const QFileInfo info(dir);
-    return info.isDir() && info.isWritable();
-}
-
-// Files the controller keeps for itself live below its root; on a desktop machine there is
-// none unless the controller emulator configures one.
-QString ControllerPath(const QString& devicePath)
-{
-    const QString root = qEnvironmentVariable("KESTROVA_CONTROLLER_ROOT");
-    if (root.isEmpty())
-        return devicePath;
-    QString relative = devicePath;
-    relative.remove(QRegularExpression(QStringLiteral("^/root/(Box/)?")));
-    return WithSlash(root) + relative;
-}
-
 bool BoolSetting(const char* key)
 {
     return KAppConfig::s_setting && KAppConfig::s_setting->value(QLatin1String(key)).toBool();
+}
+
+// What one "config.xml" holds.
+struct ConfigFile
+{
+    bool hasLanguage = false; // a Language element was read
+    QString defaultLanguage;  // its "Default", empty when absent
+    QList<KLang> languages;   // complete LangItems, in file order
+    QMap<QString, QString> options;
+};
+
+void ReadOption(QXmlStreamReader& reader, ConfigFile& config)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (!attributes.hasAttribute(QLatin1String("Name"))) {
+        reader.skipCurrentElement();
+        return;
+    }
+    const QString name = attributes.value(QLatin1String("Name")).toString();
+    config.options.insert(name, reader.readElementText(QXmlStreamReader::SkipChildElements));
+}
+
+void ReadLangElement(QXmlStreamReader& reader, ConfigFile& config)
+{
+    config.hasLanguage = true;
+    config.defaultLanguage = reader.attributes().value(QLatin1String("Default")).toString();
+    while (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("LangItem")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes a = reader.attributes();
+        if (a.hasAttribute(QLatin1String("Name")) && a.hasAttribute(QLatin1String("File")) &&
+            a.hasAttribute(QLatin1String("NSISLanguage"))) {
+            config.languages.append({a.value(QLatin1String("Name")).toString(),
+                                     a.value(QLatin1String("File")).toString(),
+                                     a.value(QLatin1String("NSISLanguage")).toString()});
+        }
+        reader.skipCurrentElement();
+    }
+}
+
+// False when the file cannot be opened. What was read before a syntax error is kept.
+bool ReadConfigFile(const QString& path, ConfigFile& config)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !reader.hasError()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Application"))
+            continue;
+        if (reader.name() == QLatin1String("Option"))
+            ReadOption(reader, config);
+        else if (reader.name() == QLatin1String("Language"))
+            ReadLangElement(reader, config);
+        else
+            reader.skipCurrentElement();
+    }
+    if (reader.hasError())
+        qCWarning(lcCore, "Cannot read %s: %s (line %lld)", qPrintable(path),
+                  qPrintable(reader.errorString()), reader.lineNumber());
+    return true;
 }
 
 } // namespace
@@ -84,10 +114,7 @@ KAppConfig::~KAppConfig()
 {
     delete m_md5Store;
     m_md5Store = nullptr;
-    if (_vlcinstance) {
-        libvlc_release(static_cast<libvlc_instance_t*>(_vlcinstance));
-        _vlcinstance = nullptr;
-    }
+    KVlcInstance::Release();
     SaveConfig();
     s_setting->sync();
     delete s_setting;
@@ -105,59 +132,6 @@ void KAppConfig::Destroy()
 {
     delete instance_;
     instance_ = nullptr;
-}
-
-QString KAppConfig::BinDir()
-{
-    const QString overridden = qEnvironmentVariable("KESTROVA_BIN_DIR");
-    if (!overridden.isEmpty())
-        return WithSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
-    if (QCoreApplication::instance())
-        return WithSlash(QCoreApplication::applicationDirPath());
-    // No application object yet: fall back to the running executable.
-    return WithSlash(QFileInfo(QStringLiteral("/proc/self/exe"))
-                         .canonicalFilePath()
-                         .section(QLatin1Char('/'), 0, -2));
-}
-
-QString KAppConfig::AppDir()
-{
-    const QString fromEnv = qEnvironmentVariable("KESTROVA_APPDIR");
-    if (!fromEnv.isEmpty())
-        return EnsureDir(fromEnv);
-    const QString bin = BinDir();
-    if (IsWritableDir(bin))
-        return bin;
-    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-}
-
-QString KAppConfig::FactoryDir()
-{
-    return AppDir() + QStringLiteral("factory/");
-}
-
-QString KAppConfig::WorkDir()
-{
-    return AppDir() + QStringLiteral("work/");
-}
-
-QString KAppConfig::SettingDir()
-{
-    return AppDir() + QStringLiteral("setting/");
-}
-
-QString KAppConfig::PluginConfig() const
-{
-    return AppDir() + QStringLiteral("PluginConfig.xml");
-}
-
-void KAppConfig::MkdirWorkPath(const QString& name)
-{
-    const QString output = AppDir() + QStringLiteral("outputpath/");
-    if (QFileInfo::exists(output + name))
-        return;
-    QDir().mkpath(output);
-    QDir(output).mkdir(name);
 }
 
 void KAppConfig::InitSetting()
@@ -248,7 +222,8 @@ QString KAppConfig::GetFileLastChosePath(const QString& key) const
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, kLastChosePathOrganisation,
                     QString());
     const QString path = store.value(QStringLiteral("LASTCHOSEPATH/") + key).toString();
-    return path.size() > 2 ? path : QStringLiteral("D:/");
+    // Nothing worth keeping yet: start in the home directory.
+    return path.size() > 2 ? path : QDir::homePath() + QLatin1Char('/');
 }
 
 void KAppConfig::SetFileLastChosePath(const QString& key, const QString& path)
@@ -270,20 +245,6 @@ void KAppConfig::WriteVideoFileMd5ToFile(const QString& a, const QString& b, con
     m_md5Store->beginGroup(QStringLiteral("FILEMD5"));
     m_md5Store->setValue(a + b, md5);
     m_md5Store->endGroup();
-}
-
-QString KAppConfig::GetUniqueName(const QString& dir, const QString& name, int first)
-{
-    const QString base = WithSlash(dir);
-    if (!QFileInfo::exists(base + name))
-        return base + name;
-    const QString stem = name.section(QLatin1Char('.'), 0, 0);
-    const QString suffix = name.section(QLatin1Char('.'), -1);
-    for (int i = first;; ++i) {
-        const QString candidate = base + stem + QString::number(i) + QLatin1Char('.') + suffix;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
 }
 
 QString KAppConfig::GetNodeIdentifier(KNode* parent, const QString& base) const
@@ -350,80 +311,21 @@ int KAppConfig::Get16MultipleWidth(int width)
     return width >= 0 ? (width + 15) / 16 * 16 : -(-width / 16 * 16);
 }
 
-void* KAppConfig::GetVLCInstance()
-{
-    if (!_vlcinstance) {
-        const char* const args[] = {"-I", "dummy", "--no-video-title-show"};
-        _vlcinstance = libvlc_new(int(sizeof args / sizeof args[0]), args);
-    }
-    return _vlcinstance;
-}
-
 void KAppConfig::KillMencoderFfmpag()
 {
     KOsProcess::KillByName(QStringLiteral("kymcoder"));
-}
-
-QSize KAppConfig::GetScreenSize()
-{
-    QSize size(640, 480);
-    const QString path = ControllerPath(QStringLiteral("/root/Box/config/dev_info.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return size;
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &message, &line, &column)) {
-        qDebug("read [%s],xml error[%s], line[%d] code[%d].", qPrintable(path), qPrintable(message),
-               line, column);
-        return size;
-    }
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("device"))
-        return size;
-    for (QDomElement child = root.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("ScreenWidth"))
-            size.setWidth(int(child.attribute(QStringLiteral("Value")).toUInt()));
-        else if (child.tagName() == QLatin1String("ScreenHeight"))
-            size.setHeight(int(child.attribute(QStringLiteral("Value")).toUInt()));
-    }
-    return size;
-}
-
-bool KAppConfig::UsbDirHasVideoFile()
-{
-    static const QStringList kVideoSuffixes = {
-        QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"),
-        QStringLiteral("flv"), QStringLiteral("3gp"), QStringLiteral("dat"),
-        QStringLiteral("ts"),  QStringLiteral("mpg"), QStringLiteral("f4v")};
-    const QDir dir(ControllerPath(QStringLiteral("/root/usb_dev/")));
-    const QFileInfoList files = dir.entryInfoList(QDir::Files);
-    for (const QFileInfo& file : files) {
-        if (kVideoSuffixes.contains(file.suffix().toLower()))
-            return true;
-    }
-    return false;
-}
-
-QString KAppConfig::InstallerLanguageFile()
-{
-    // The package installs it beside the executable: [Install] Language=<code>.
-    return BinDir() + QStringLiteral("installer.ini");
 }
 
 void KAppConfig::OptionInit()
 {
     if (s_setting->value(QStringLiteral("FirstTime")).toString() != QLatin1String("True"))
         return;
-    const QSettings installer(InstallerLanguageFile(), QSettings::IniFormat);
+    const QSettings installer(KAppPaths::InstallerLanguageFile(), QSettings::IniFormat);
     const QString code = installer.value(QStringLiteral("Install/Language")).toString();
-    qDebug() << "NSIS_language:" << code;
+    qCDebug(lcCore) << "NSIS_language:" << code;
     for (const KLang& lang : std::as_const(*KTranslation::instance()->languages())) {
-        qDebug() << "NSIS_language:" << lang.nsisLanguage << "lang_file:" << lang.file
-                 << "lang_name:" << lang.name;
+        qCDebug(lcCore) << "NSIS_language:" << lang.nsisLanguage << "lang_file:" << lang.file
+                        << "lang_name:" << lang.name;
         if (lang.nsisLanguage == code)
             s_setting->setValue(QStringLiteral("lang"), lang.name);
     }
@@ -432,61 +334,35 @@ void KAppConfig::OptionInit()
 
 void KAppConfig::LoadConfig()
 {
-    // The data root's copy, else the default shipped beside the executable.
-    QString path = AppDir() + QStringLiteral("config.xml");
-    if (!QFileInfo::exists(path))
-        path = BinDir() + QStringLiteral("config.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // The language list comes from the file shipped beside the executable, so that languages a
+    // later package adds appear; the user's copy in the data root contributes only the choices:
+    // the default language and the options (over the shipped ones). Without a shipped file the
+    // user's copy is all there is.
+    const QString userPath = AppDir() + QStringLiteral("config.xml");
+    const bool separate =
+        QFileInfo(AppDir()).canonicalFilePath() != QFileInfo(BinDir()).canonicalFilePath();
+    ConfigFile shipped;
+    ConfigFile user;
+    const bool haveShipped =
+        separate && ReadConfigFile(BinDir() + QStringLiteral("config.xml"), shipped);
+    const bool haveUser = ReadConfigFile(userPath, user);
+    if (!haveShipped && !haveUser)
         return;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd() && !reader.hasError()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("Application"))
-            continue;
-        if (reader.name() == QLatin1String("Option"))
-            ReadOption(reader);
-        else if (reader.name() == QLatin1String("Language"))
-            ReadLangElement(reader);
-        else
-            reader.skipCurrentElement();
-    }
-}
 
-void KAppConfig::ReadOption(QXmlStreamReader& reader)
-{
-    const QXmlStreamAttributes attributes = reader.attributes();
-    if (!attributes.hasAttribute(QLatin1String("Name"))) {
-        reader.skipCurrentElement();
-        return;
-    }
-    const QString name = attributes.value(QLatin1String("Name")).toString();
-    m_options.insert(name, reader.readElementText(QXmlStreamReader::SkipChildElements));
-}
+    m_options = shipped.options;
+    for (auto it = user.options.constBegin(); it != user.options.constEnd(); ++it)
+        m_options.insert(it.key(), it.value());
 
-void KAppConfig::ReadLangElement(QXmlStreamReader& reader)
-{
-    const QString wanted = reader.attributes().value(QLatin1String("Default")).toString();
+    const ConfigFile& list = shipped.hasLanguage ? shipped : user;
     QList<KLang>* languages = KTranslation::instance()->languages();
-    while (reader.readNextStartElement()) {
-        if (reader.name() != QLatin1String("LangItem")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        const QXmlStreamAttributes a = reader.attributes();
-        if (a.hasAttribute(QLatin1String("Name")) && a.hasAttribute(QLatin1String("File")) &&
-            a.hasAttribute(QLatin1String("NSISLanguage"))) {
-            const KLang lang{a.value(QLatin1String("Name")).toString(),
-                             a.value(QLatin1String("File")).toString(),
-                             a.value(QLatin1String("NSISLanguage")).toString()};
-            // Translation files are read-only payload beside the executable.
-            if (QFileInfo::exists(BinDir() + lang.file))
-                languages->append(lang);
-        }
-        reader.skipCurrentElement();
+    for (const KLang& lang : list.languages) {
+        // Translation files are read-only payload beside the executable.
+        if (QFileInfo::exists(BinDir() + lang.file))
+            languages->append(lang);
     }
-    KTranslation::instance()->set_language(wanted);
+    if (shipped.hasLanguage || user.hasLanguage)
+        KTranslation::instance()->set_language(user.hasLanguage ? user.defaultLanguage
+                                                                : shipped.defaultLanguage);
 }
 
 void KAppConfig::SaveConfig()

@@ -5,7 +5,7 @@
 #include "inodeplugin.h"
 #include "kappconfig.h"
 #include "kcontrollernode.h"
-#include "ktrace.h"
+#include "klogging.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,16 +63,25 @@ QString KPluginManager::PluginSuffix()
 #endif
 }
 
+QString KPluginManager::Directory()
+{
+    return KAppConfig::BinDir() + QStringLiteral("plugins");
+}
+
 void KPluginManager::Load()
 {
-    const QString dir = KAppConfig::BinDir() + QStringLiteral("plugins");
+    const QString dir = Directory();
     if (QFileInfo(dir).isDir())
         LoadDirectory(dir);
     else
-        KY_TRACE("can't enter plugins dir!NO plugin Load!\n");
-    // Plug-ins linked into the executable itself (tests, single-file builds).
-    for (QObject* root : QPluginLoader::staticInstances())
-        AddRoot(root);
+        qCWarning(lcPlugins).noquote() << "can't enter plugins dir!NO plugin Load!" << dir;
+    // Plug-ins linked into the executable itself (tests, single-file builds). Other static
+    // plug-ins (the toolkit's own) are not ours to list.
+    for (QObject* root : QPluginLoader::staticInstances()) {
+        KPluginRecord record;
+        if (Admit(root, &record))
+            AddRecord(record);
+    }
     Sort();
 }
 
@@ -83,33 +92,76 @@ void KPluginManager::LoadDirectory(const QString& dir)
     for (const QString& name : names) {
         if (!name.endsWith(PluginSuffix(), Qt::CaseSensitive))
             continue;
-        const QString path = dir + QLatin1Char('/') + name;
-        QPluginLoader loader(path);
-        QObject* root = loader.instance();
-        if (!root) {
-            KY_TRACE("Lode [%s], Error[%s]\n", qPrintable(path), qPrintable(loader.errorString()));
-            continue;
+        KPluginRecord record;
+        record.path = dir + QLatin1Char('/') + name;
+        QPluginLoader loader(record.path);
+        if (QObject* root = loader.instance()) {
+            const bool seen = m_roots.contains(root);
+            if (!Admit(root, &record) && !seen)
+                loader.unload(); // nothing of it is used
+        } else {
+            record.state = KPluginRecord::Refused;
+            record.reason = QStringLiteral("cannot be loaded: %1").arg(loader.errorString());
+            qCWarning(lcPlugins).noquote()
+                << QStringLiteral("Lode [%1], Error[%2]").arg(record.path, loader.errorString());
         }
-        AddRoot(root);
+        AddRecord(record);
     }
 }
 
-void KPluginManager::AddRoot(QObject* root)
+bool KPluginManager::Admit(QObject* root, KPluginRecord* record)
 {
-    if (!root || m_roots.contains(root))
-        return;
+    record->state = KPluginRecord::Refused;
+    if (!root)
+        return false;
+    if (m_roots.contains(root)) {
+        record->reason = QStringLiteral("the same library as a plug-in loaded before");
+        qCWarning(lcPlugins).noquote() << record->path << record->reason;
+        return false;
+    }
     // A controller plug-in also is a node plug-in; look for the wider interface first so a
     // plug-in that declares both keeps its controller role.
+    INodePlugin* plugin = nullptr;
     if (auto* controller = qobject_cast<IControllerPlugin*>(root)) {
-        m_all.append(controller);
         m_controllers.append(controller);
-        m_roots.append(root);
-        m_rootOf.insert(controller, root);
-    } else if (auto* node = qobject_cast<INodePlugin*>(root)) {
-        m_all.append(node);
-        m_roots.append(root);
-        m_rootOf.insert(node, root);
+        plugin = controller;
+        record->controller = true;
+    } else {
+        plugin = qobject_cast<INodePlugin*>(root);
     }
+    if (!plugin) {
+        record->reason =
+            QStringLiteral("offers neither the node plug-in interface (%1) nor the "
+                           "controller plug-in interface (%2)")
+                .arg(QStringLiteral(KY_NODE_PLUGIN_IID), QStringLiteral(KY_CONTROLLER_PLUGIN_IID));
+        qCWarning(lcPlugins).noquote() << record->path << record->reason;
+        return false;
+    }
+    m_all.append(plugin);
+    m_roots.append(root);
+    m_rootOf.insert(plugin, root);
+    record->state = KPluginRecord::Loaded;
+    record->plugin = plugin;
+    record->type = plugin->type();
+    record->name = plugin->name();
+    record->level = plugin->level();
+    qCDebug(lcPlugins).noquote() << "loaded" << record->type << "from"
+                                 << (record->path.isEmpty() ? QStringLiteral("the executable")
+                                                            : record->path);
+    return true;
+}
+
+void KPluginManager::AddRecord(const KPluginRecord& record)
+{
+    if (record.plugin)
+        m_recordOf.insert(record.plugin, m_records.size());
+    m_records.append(record);
+}
+
+const KPluginRecord* KPluginManager::RecordOf(const INodePlugin* plugin) const
+{
+    const qsizetype index = m_recordOf.value(plugin, -1);
+    return index < 0 ? nullptr : &m_records.at(index);
 }
 
 void KPluginManager::ReadConfig(const QString& path)
@@ -122,14 +174,19 @@ void KPluginManager::ReadConfig(const QString& path)
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
-        INodePlugin* plugin = GetPlugin(reader.name().toString());
-        if (!plugin)
-            continue;
+        const QString type = reader.name().toString();
         const QXmlStreamAttributes attributes = reader.attributes();
-        plugin->Index = DecimalAttribute(attributes, "Index");
-        plugin->Priority = DecimalAttribute(attributes, "Priority");
-        plugin->Default = DecimalAttribute(attributes, "Default");
+        // The file configures a type: every plug-in declaring it gets the values.
+        for (KPluginRecord& record : m_records) {
+            if (record.state != KPluginRecord::Loaded || record.type != type)
+                continue;
+            record.index = DecimalAttribute(attributes, "Index");
+            record.priority = DecimalAttribute(attributes, "Priority");
+            record.defaultFlag = DecimalAttribute(attributes, "Default");
+        }
     }
+    if (reader.hasError())
+        qCWarning(lcPlugins).noquote() << path << "is damaged:" << reader.errorString();
 }
 
 void KPluginManager::Sort()
@@ -138,10 +195,12 @@ void KPluginManager::Sort()
     const QString own = KAppConfig::AppDir() + QStringLiteral("PluginConfig.xml");
     ReadConfig(QFileInfo::exists(own) ? own
                                       : KAppConfig::BinDir() + QStringLiteral("PluginConfig.xml"));
-    std::stable_sort(m_all.begin(), m_all.end(), [](INodePlugin* a, INodePlugin* b) {
-        if (a->Priority != b->Priority)
-            return a->Priority < b->Priority;
-        return a->Index < b->Index;
+    std::stable_sort(m_all.begin(), m_all.end(), [this](INodePlugin* a, INodePlugin* b) {
+        const KPluginRecord* ra = RecordOf(a);
+        const KPluginRecord* rb = RecordOf(b);
+        if (ra->priority != rb->priority)
+            return ra->priority < rb->priority;
+        return ra->index < rb->index;
     });
     for (INodePlugin* plugin : std::as_const(m_all)) {
         switch (plugin->level()) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 namespace CliRun {
@@ -16,16 +17,31 @@ struct Result
     QByteArray err;
 };
 
-inline Result Cli(const QStringList& args, const QByteArray& input = QByteArray())
+struct Options
+{
+    QByteArray input;
+    QStringList environment; // "NAME=value" entries added to the test's own environment
+    QString workingDirectory;
+};
+
+inline Result Cli(const QStringList& args, const Options& options)
 {
     QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : options.environment)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0),
+                           entry.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(environment);
+    if (!options.workingDirectory.isEmpty())
+        p.setWorkingDirectory(options.workingDirectory);
+    // The tool is found through the test's own environment, whatever the child is given.
     const QString bin = qEnvironmentVariable("KESTROVA_BIN_DIR");
     p.start(QDir(bin).filePath(QStringLiteral("kestrova-cli")), args);
     Result r;
     if (!p.waitForStarted(10000))
         return r;
-    if (!input.isEmpty())
-        p.write(input);
+    if (!options.input.isEmpty())
+        p.write(options.input);
     p.closeWriteChannel();
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -36,6 +52,13 @@ inline Result Cli(const QStringList& args, const QByteArray& input = QByteArray(
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+inline Result Cli(const QStringList& args, const QByteArray& input = QByteArray())
+{
+    Options options;
+    options.input = input;
+    return Cli(args, options);
 }
 
 } // namespace CliRun

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unistd.h>
 
 using CliRun::Cli;
 using CliRun::Result;
@@ -81,6 +83,11 @@ private Q_SLOTS:
     void snapshotHasTheScreenSize();
     void snapshotRefuses_data();
     void snapshotRefuses();
+    void snapshotNeverWritesOverTheProject_data();
+    void snapshotNeverWritesOverTheProject();
+    void snapshotFormatFollowsTheSuffix_data();
+    void snapshotFormatFollowsTheSuffix();
+    void snapshotFailsNamingMissingMedia();
     void help_data();
     void help();
 
@@ -158,10 +165,10 @@ void TestCliProject::newRefuses_data()
     QTest::newRow("over the limit") << QStringList{"--model", "V7", "--size", "99999x10", file} << 1
                                     << QByteArray("V7 drives screens from");
     QTest::newRow("no file") << QStringList{"--model", "V7", "--size", "64x32"} << 2
-                             << QByteArray("needs --model, --size and FILE");
+                             << QByteArray("missing FILE.boo");
     QTest::newRow("stray option") << QStringList{"--model", "V7",       "--size",
                                                  "64x32",   "--colour", file}
-                                  << 2 << QByteArray("unexpected argument '--colour'");
+                                  << 2 << QByteArray("unknown option '--colour'");
     QTest::newRow("existing file") << QStringList{"--model", "V7", "--size", "64x32", "!"} << 1
                                    << QByteArray("exists; give --force");
     QTest::newRow("missing directory")
@@ -516,8 +523,7 @@ void TestCliProject::snapshotRefuses_data()
     QTest::addColumn<QStringList>("args"); // "@" is a fresh project
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("no moment") << QStringList{"@", "out.png"} << 2
-                               << QByteArray("needs FILE, --at");
+    QTest::newRow("no moment") << QStringList{"@", "out.png"} << 2 << QByteArray("missing --at MS");
     QTest::newRow("negative moment")
         << QStringList{"@", "--at", "-5", "out.png"} << 2 << QByteArray("--at takes milliseconds");
     QTest::newRow("program 0") << QStringList{"@", "--program", "0", "--at", "0", "out.png"} << 2
@@ -545,6 +551,103 @@ void TestCliProject::snapshotRefuses()
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), r.err.constData());
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("out.png"))));
+}
+
+void TestCliProject::snapshotNeverWritesOverTheProject_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("output"); // relative to the test directory
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("onto itself") << "sign.boo"
+                                 << "sign.boo" << 2 << QByteArray("names no picture format");
+    QTest::newRow("onto itself, picture suffix")
+        << "sign.png"
+        << "sign.png" << 1 << QByteArray("is the project itself");
+    QTest::newRow("another spelling")
+        << "sign.png"
+        << "sub/../sign.png" << 1 << QByteArray("is the project itself");
+    QTest::newRow("symbolic link") << "sign.png"
+                                   << "symbolic.png" << 1 << QByteArray("is the project itself");
+    QTest::newRow("hard link") << "sign.png"
+                               << "hard.png" << 1 << QByteArray("is the project itself");
+    QTest::newRow("unknown suffix") << "sign.boo"
+                                    << "frame.xyz" << 2 << QByteArray("names no picture format");
+    QTest::newRow("no suffix") << "sign.boo"
+                               << "frame" << 2 << QByteArray("names no picture format");
+    QTest::newRow("missing directory") << "sign.boo"
+                                       << "nowhere/frame.png" << 1 << QByteArray("cannot write");
+}
+
+void TestCliProject::snapshotNeverWritesOverTheProject()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, output);
+    QFETCH(int, code);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(project);
+    QCOMPARE(Cli({"new", "--model", "Q741", "--size", "64x32", file}).code, 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("symbolic.png"))));
+    QVERIFY(::link(QFile::encodeName(file).constData(),
+                   QFile::encodeName(dir.filePath(QStringLiteral("hard.png"))).constData()) == 0);
+    const QByteArray before = FileMd5(file);
+
+    const Result r = Cli({"snapshot", file, "--at", "100", dir.filePath(output)});
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), r.err.constData());
+    QCOMPARE(FileMd5(file), before);
+    QVERIFY(Info(file)["type"].toString() == QStringLiteral("KY_Screen_Plugin"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("frame.xyz"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("frame"))));
+}
+
+void TestCliProject::snapshotFormatFollowsTheSuffix_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png") << "frame.png" << QByteArray("png");
+    QTest::newRow("jpg") << "frame.jpg" << QByteArray("jpeg");
+    QTest::newRow("upper-case JPEG") << "frame.JPEG" << QByteArray("jpeg");
+    QTest::newRow("bmp") << "frame.bmp" << QByteArray("bmp");
+}
+
+void TestCliProject::snapshotFormatFollowsTheSuffix()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, format);
+    const QString project = newProject(QStringLiteral("formats.boo"));
+    QVERIFY(!project.isEmpty());
+    const QString file = path(output);
+    QFile::remove(file);
+    const Result r = Cli({"snapshot", project, "--at", "0", file});
+    QVERIFY2(r.code == 0, r.err.constData());
+    // Judged by the bytes, not by the name.
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.read().size(), QSize(128, 64));
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(m_dir.path()).entryList({output + QStringLiteral("*")}, QDir::Files),
+             QStringList{output});
+}
+
+void TestCliProject::snapshotFailsNamingMissingMedia()
+{
+    const QString project = newProject(QStringLiteral("lost.boo"));
+    const QString kept = solidPicture(QStringLiteral("kept.png"), Qt::green, QSize(16, 16));
+    const QString lost = solidPicture(QStringLiteral("lost.png"), Qt::red, QSize(16, 16));
+    QVERIFY(!project.isEmpty() && !kept.isEmpty() && !lost.isEmpty());
+    QCOMPARE(Cli({"add", project, kept, lost}).code, 0);
+    QVERIFY(QFile::remove(lost));
+
+    const QString png = path(QStringLiteral("lost-frame.png"));
+    const Result r = Cli({"snapshot", project, "--at", "4000", png});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(lost.toUtf8()), r.err.constData());
+    QVERIFY2(!r.err.contains(kept.toUtf8()), r.err.constData());
+    QVERIFY(!QFileInfo::exists(png));
 }
 
 void TestCliProject::help_data()

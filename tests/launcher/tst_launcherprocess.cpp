@@ -6,13 +6,18 @@
 #include "singleapplication.h"
 #include "socketpair.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +32,33 @@ QString Executable()
     return qEnvironmentVariable("KESTROVA_BIN_DIR") + QStringLiteral("/kestrova");
 }
 
+void WriteBrokenConfig(const QString& path)
+{
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<Application><Language Default=\"English\">");
+}
+
+// Every entry below root with its size and modification time, except what the log adds: the
+// running instance may append to "log.txt" at any moment.
+QStringList Snapshot(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(root).relativeFilePath(info.filePath());
+        if (name == QLatin1String("log.txt"))
+            entries << name;
+        else
+            entries << name + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ') +
+                           QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    return entries;
+}
+
 } // namespace
 
 class TestLauncherProcess : public QObject
@@ -38,10 +70,18 @@ private Q_SLOTS:
 
     void secondStartHandsOverAndExits();
     void everyStartTruncatesTheLog();
+    void handingOverWritesNothing();
+    void logHoldsTheRunsWarnings();
     void crashedFirstInstanceDoesNotLockOut();
+    void simultaneousStartsLeaveOneRunning();
+    void commandLineOptions_data();
+    void commandLineOptions();
 
 private:
+    // Starts the program with this test's key and data root, without waiting.
+    QProcess* Launch(const QStringList& arguments = {});
     QProcess* Start();
+    void RemoveLeftovers();
     // True once the instance of our key answers a connection with its greeting.
     bool WaitUntilServing(QProcess* process, int timeout = 10000);
     QByteArray Stderr(QProcess* process);
@@ -72,6 +112,11 @@ void TestLauncherProcess::cleanup()
     }
     m_processes.clear();
     m_stderr.clear();
+    RemoveLeftovers();
+}
+
+void TestLauncherProcess::RemoveLeftovers()
+{
     // Killed instances leave their segment and socket file behind; take them away.
     QSharedMemory orphan(m_serverName);
     if (orphan.attach())
@@ -79,7 +124,7 @@ void TestLauncherProcess::cleanup()
     QLocalServer::removeServer(m_serverName);
 }
 
-QProcess* TestLauncherProcess::Start()
+QProcess* TestLauncherProcess::Launch(const QStringList& arguments)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -90,12 +135,19 @@ QProcess* TestLauncherProcess::Start()
     env.insert(QStringLiteral("KESTROVA_NET"), QStringLiteral("loopback"));
     process->setProcessEnvironment(env);
     process->setProgram(Executable());
+    process->setArguments(arguments);
     QProcess* raw = process.get();
     connect(raw, &QProcess::readyReadStandardError, this,
             [this, raw] { m_stderr[raw] += raw->readAllStandardError(); });
     process->start();
     m_processes.push_back(std::move(process));
-    return raw->waitForStarted(5000) ? raw : nullptr;
+    return raw;
+}
+
+QProcess* TestLauncherProcess::Start()
+{
+    QProcess* process = Launch();
+    return process->waitForStarted(5000) ? process : nullptr;
 }
 
 bool TestLauncherProcess::WaitUntilServing(QProcess* process, int timeout)
@@ -159,19 +211,72 @@ void TestLauncherProcess::everyStartTruncatesTheLog()
     QVERIFY(first);
     QVERIFY(WaitUntilServing(first));
     QVERIFY(QFile::exists(log));
-    QCOMPARE(QFileInfo(log).size(), 0);
+    // The run writes its own messages from the start; what the last one left is gone.
+    QFile fresh(log);
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QVERIFY(!fresh.readAll().contains("left over from the previous run"));
+}
 
-    // The handing-over start truncates too: it opens the log before it knows.
+void TestLauncherProcess::handingOverWritesNothing()
+{
+    // A damaged config.xml makes the running instance log a warning, so its log has content
+    // that a truncation would lose.
+    const QDir root(m_appDir->path());
+    WriteBrokenConfig(root.filePath(QStringLiteral("config.xml")));
+    QProcess* first = Start();
+    QVERIFY(first);
+    QVERIFY(WaitUntilServing(first));
+    const QString log = root.filePath(QStringLiteral("log.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 5000);
+    QTest::qWait(300); // let the first instance settle its own files
+
+    // What the running instance owns: settings files it has not written yet, and its log.
+    // The handing-over start must neither create, rewrite nor truncate any of them.
+    QFile::remove(root.filePath(QStringLiteral("config.ini")));
+    QFile::remove(root.filePath(QStringLiteral("config.xml")));
+    QByteArray logged;
     {
-        QFile again(log);
-        QVERIFY(again.open(QIODevice::Append));
-        again.write("written meanwhile\n");
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        logged = file.readAll();
     }
+    const QStringList before = Snapshot(root.path());
+
     QProcess* second = Start();
     QVERIFY(second);
     QVERIFY(second->waitForFinished(5000));
     QCOMPARE(second->exitCode(), 0);
-    QCOMPARE(QFileInfo(log).size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Stderr(first).contains(kRunningLine), 5000);
+
+    QCOMPARE(Snapshot(root.path()), before);
+    QFile kept(log);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll().startsWith(logged));
+}
+
+void TestLauncherProcess::logHoldsTheRunsWarnings()
+{
+    // A damaged config.xml is worth a warning; it must land in this run's log with its time,
+    // level and category.
+    WriteBrokenConfig(m_appDir->filePath(QStringLiteral("config.xml")));
+    QProcess* first = Start();
+    QVERIFY(first);
+    QVERIFY(WaitUntilServing(first));
+    const QString log = m_appDir->filePath(QStringLiteral("log.txt"));
+    const QRegularExpression line(
+        QStringLiteral(R"((^|\n)\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} warning kestrova\.core: )"
+                       R"(Cannot read \S*config\.xml: [^\n]+\n)"));
+    QString text;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(log);
+            text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            return line.match(text).hasMatch();
+        }(),
+        5000);
+    // Still on standard error as before.
+    QTRY_VERIFY2_WITH_TIMEOUT(Stderr(first).contains("Cannot read"), Stderr(first).constData(),
+                              5000);
 }
 
 void TestLauncherProcess::crashedFirstInstanceDoesNotLockOut()
@@ -199,6 +304,105 @@ void TestLauncherProcess::crashedFirstInstanceDoesNotLockOut()
     QVERIFY(third->waitForFinished(5000));
     QCOMPARE(third->exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(Stderr(next).contains(kRunningLine), 5000);
+}
+
+void TestLauncherProcess::simultaneousStartsLeaveOneRunning()
+{
+    // Many starts at one moment on a busy machine: the one that holds the lock may answer late,
+    // but no other start may take that for "nobody runs" and open a window of its own.
+    const int copies = 20;
+    const int rounds = 3;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<QProcess*> started;
+        for (int i = 0; i < copies; ++i)
+            started.push_back(Launch());
+        for (QProcess* process : started)
+            QVERIFY(process->waitForStarted(10000));
+
+        // All but one leave; give them longer than their patience.
+        QElapsedTimer timer;
+        timer.start();
+        const auto running = [&started] {
+            return int(std::count_if(started.begin(), started.end(), [](QProcess* p) {
+                return p->state() != QProcess::NotRunning;
+            }));
+        };
+        while (running() > 1 && timer.elapsed() < 60000)
+            QTest::qWait(100);
+        QTest::qWait(1000); // one that wrongly started a window would still be running now
+        QMap<int, int> exitCodes;
+        for (QProcess* process : started) {
+            if (process->state() == QProcess::NotRunning) {
+                QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+                ++exitCodes[process->exitCode()];
+            }
+        }
+        qInfo("round %d: %d running after %lld ms; exit codes %s", round, running(),
+              timer.elapsed(), qPrintable(QDebug::toString(exitCodes)));
+        QCOMPARE(running(), 1);
+        QProcess* survivor = *std::find_if(started.begin(), started.end(), [](QProcess* p) {
+            return p->state() != QProcess::NotRunning;
+        });
+        QVERIFY(WaitUntilServing(survivor));
+
+        survivor->kill();
+        QVERIFY(survivor->waitForFinished(5000));
+        RemoveLeftovers();
+    }
+}
+
+void TestLauncherProcess::commandLineOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a pattern for standard output
+    QTest::addColumn<QString>("err"); // a pattern for standard error
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                            << R"(Usage: \S*kestrova \[options\][\s\S]*--version)"
+                            << "";
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << "Usage:"
+                        << "";
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << R"(^kestrova 3\.1\.4\.0\n$)"
+                               << "";
+    QTest::newRow("toolkit option first")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                       QStringLiteral("--version")}
+        << 0 << "^kestrova 3"
+        << "";
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << "^$"
+                                    << R"(Unknown option 'bogus'[\s\S]*kestrova --help)";
+    QTest::newRow("unknown beside --help")
+        << QStringList{QStringLiteral("--help"), QStringLiteral("--nope")} << 2 << "^$"
+        << "Unknown option 'nope'";
+}
+
+void TestLauncherProcess::commandLineOptions()
+{
+    // They answer at once, with a running instance of the same key beside them: no window
+    // of their own, no hand-over, nothing written to the data root.
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess* first = Start();
+    QVERIFY(first);
+    QVERIFY(WaitUntilServing(first));
+    QTest::qWait(300);
+    const QStringList before = Snapshot(m_appDir->path());
+
+    QProcess* asked = Launch(arguments);
+    QVERIFY(asked->waitForFinished(5000));
+    QCOMPARE(asked->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(asked->exitCode(), exitCode);
+    const QString stdoutText = QString::fromUtf8(asked->readAllStandardOutput());
+    const QString stderrText = QString::fromUtf8(Stderr(asked));
+    QVERIFY2(QRegularExpression(out).match(stdoutText).hasMatch(), qPrintable(stdoutText));
+    QVERIFY2(QRegularExpression(err).match(stderrText).hasMatch(), qPrintable(stderrText));
+
+    QTest::qWait(300);
+    QVERIFY2(!Stderr(first).contains(kRunningLine), "the option reached the running instance");
+    QCOMPARE(Snapshot(m_appDir->path()), before);
 }
 
 KESTROVA_TEST_MAIN(TestLauncherProcess)

@@ -1,5 +1,6 @@
 #include "ktestmain.h"
 #include "localmessage.h"
+#include "localthread.h"
 #include "singleapplication.h"
 #include "socketpair.h"
 #include "threadedlocalserver.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <future>
+#include <thread>
 
 using Ky::SingleApplication;
 using Ky::Test::UniqueKey;
@@ -166,9 +168,12 @@ private Q_SLOTS:
     void guardsWithOneKeyShareTheServer();
     void sendMessageAgainstOtherServers_data();
     void sendMessageAgainstOtherServers();
+    void handOverKeepsTryingWhileTheHolderLives();
     void hostileClientsLeaveTheServerServing_data();
     void hostileClientsLeaveTheServerServing();
     void connectionFloodIsCapped();
+    void silentPeersCannotStarveTheHandOver_data();
+    void silentPeersCannotStarveTheHandOver();
     void serverShutsDownWithClientsConnected();
 };
 
@@ -315,6 +320,46 @@ void TestSingleApplication::sendMessageAgainstOtherServers()
                                   : QStringLiteral("<nothing>"));
 }
 
+void TestSingleApplication::handOverKeepsTryingWhileTheHolderLives()
+{
+    const QString key = UniqueKey(QStringLiteral("Patience"));
+    const QString name = SingleApplication::ServerName(key, SingleApplication::UserName());
+    {
+        // A holder that never answers: the start gives up after its patience, not before,
+        // and does not count as a first instance.
+        FakeInstance silent(name, FakeInstance::Script{});
+        QVERIFY(silent.ready());
+        SingleApplication guard(key);
+        QVERIFY(guard.isRunning());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(guard.handOver(QStringLiteral("hello"), 1500),
+                 SingleApplication::HandOver::NoAnswer);
+        QVERIFY2(timer.elapsed() >= 1500, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(guard.isRunning());
+    }
+
+    // A holder that goes away while the start waits: the start takes its place and serves.
+    auto holder = std::make_unique<FakeInstance>(name, FakeInstance::Script{});
+    QVERIFY(holder->ready());
+    SingleApplication guard(key);
+    QVERIFY(guard.isRunning());
+    std::thread leaving([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        holder.reset();
+    });
+    const SingleApplication::HandOver outcome = guard.handOver(QStringLiteral("hello"), 10000);
+    leaving.join();
+    QCOMPARE(outcome, SingleApplication::HandOver::BecameFirst);
+    QVERIFY(!guard.isRunning());
+    QSignalSpy spy(&guard, &SingleApplication::messageReceived);
+    QFuture<ClientResult> later = QtConcurrent::run(RawClient, guard.serverName(),
+                                                    Frame(QStringLiteral("next")), Then::ReadAck);
+    QVERIFY(Finish(later));
+    QVERIFY(later.result().acknowledged);
+    QTRY_COMPARE(spy.size(), 1);
+}
+
 void TestSingleApplication::hostileClientsLeaveTheServerServing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -404,6 +449,90 @@ void TestSingleApplication::connectionFloodIsCapped()
     }
     QVERIFY(acknowledged);
     QTRY_COMPARE(spy.size(), 1);
+}
+
+void TestSingleApplication::silentPeersCannotStarveTheHandOver_data()
+{
+    QTest::addColumn<QByteArray>("sent"); // what each peer sends before going quiet or slow
+    QTest::addColumn<bool>("trickle");    // then goes on with one byte every 100 ms
+    QTest::newRow("say nothing") << QByteArray() << false;
+    QTest::newRow("stop after a frame") << Frame(QStringLiteral("hi")) << false;
+    QTest::newRow("trickle a large frame") << Be32(100000) << true;
+}
+
+void TestSingleApplication::silentPeersCannotStarveTheHandOver()
+{
+    // Every slot is taken by a peer of this user that never completes a frame (or stops after
+    // one); a later start must still get through once the bound has passed.
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, trickle);
+    SingleApplication guard(UniqueKey(QStringLiteral("Silent")));
+    QSignalSpy spy(&guard, &SingleApplication::messageReceived);
+    const int cap = Ky::ThreadedLocalServer::kMaxConnections;
+    const QString name = guard.serverName();
+
+    std::promise<int> greetedAll;
+    std::future<int> greeted = greetedAll.get_future();
+    QFuture<int> peers = QtConcurrent::run([name, cap, sent, trickle, &greetedAll] {
+        std::vector<std::unique_ptr<QLocalSocket>> sockets;
+        int count = 0;
+        for (int i = 0; i < cap; ++i) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(name);
+            bool ok = false;
+            if (socket->waitForConnected(2000))
+                Ky::readMessage(socket.get(), &ok);
+            count += ok ? 1 : 0;
+            socket->write(sent);
+            socket->waitForBytesWritten(1000);
+            sockets.push_back(std::move(socket));
+        }
+        greetedAll.set_value(count);
+        // Stay as long as the server keeps us, at most 15 s; count those it dropped.
+        QElapsedTimer timer;
+        timer.start();
+        int dropped = 0;
+        while (timer.elapsed() < 15000) {
+            dropped = 0;
+            for (auto& socket : sockets) {
+                if (socket->state() == QLocalSocket::ConnectedState) {
+                    if (trickle)
+                        socket->write("a", 1);
+                    socket->waitForBytesWritten(0);
+                    socket->waitForReadyRead(0); // notices the drop
+                    socket->readAll();
+                }
+                dropped += socket->state() == QLocalSocket::UnconnectedState ? 1 : 0;
+            }
+            if (dropped == int(sockets.size()))
+                break;
+            QThread::msleep(100); // a trickle well inside one 250 ms read allowance
+        }
+        return dropped;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (greeted.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           timer.elapsed() < 20000)
+        QTest::qWait(10);
+    QVERIFY(greeted.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QCOMPARE(greeted.get(), cap);
+
+    // A hand-over keeps trying, as a later start does, for well over the bound.
+    bool acknowledged = false;
+    timer.restart();
+    while (!acknowledged && timer.elapsed() < 3 * Ky::LocalThread::kIdleTimeout) {
+        QFuture<ClientResult> later =
+            QtConcurrent::run(RawClient, name, Frame(QStringLiteral("later start")), Then::ReadAck);
+        QVERIFY(Finish(later));
+        acknowledged = later.result().acknowledged;
+        if (!acknowledged)
+            QTest::qWait(100);
+    }
+    QVERIFY2(acknowledged, "the silent peers kept every slot");
+    QVERIFY(Finish(peers, 20000));
+    QCOMPARE(peers.result(), cap);
+    QTRY_VERIFY(spy.contains(QVariantList{QStringLiteral("later start")}));
 }
 
 void TestSingleApplication::serverShutsDownWithClientsConnected()

@@ -84,7 +84,7 @@ void TestNodePlugins::kindsAreLoadedInConfiguredOrder()
     QCOMPARE(Types(manager->GetFramePlugin()), QStringList{kArea});
     QVERIFY(!Types(manager->GetContentPlugin()).contains(kScreen));
     QVERIFY(manager->GetOverrideNewFilePlugin().isEmpty());
-    QCOMPARE(manager->GetPlugin(kProgram)->Default, 1);
+    QCOMPARE(manager->RecordOf(manager->GetPlugin(kProgram))->defaultFlag, 1);
 }
 
 void TestNodePlugins::createMakesTheKindsNodes_data()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void constructionCreatesDirectoriesAndDefaults();
     void resetSetting();
     void configXmlLoadAndSave();
+    void shippedLanguagesWithTheUsersChoices();
+    void dataRootIsSharedByProgramAndTool();
     void firstStartTakesTheInstallerLanguage();
     void prompts();
     void lastPaths();
@@ -122,6 +125,7 @@ void TestKAppConfig::directories()
     QCOMPARE(KAppConfig::WorkDir(), app + QStringLiteral("work/"));
     QCOMPARE(KAppConfig::SettingDir(), app + QStringLiteral("setting/"));
     QCOMPARE(KAppConfig::instance()->PluginConfig(), app + QStringLiteral("PluginConfig.xml"));
+    QCOMPARE(KAppPaths::OutputDir(), app + QStringLiteral("outputpath/"));
     KAppConfig::MkdirWorkPath(QStringLiteral("screen1"));
     QVERIFY(QFileInfo(app + QStringLiteral("outputpath/screen1")).isDir());
     KAppConfig::Destroy();
@@ -203,13 +207,86 @@ void TestKAppConfig::configXmlLoadAndSave()
     QVERIFY(!xml.contains(QStringLiteral("Hidden")));
 }
 
+void TestKAppConfig::shippedLanguagesWithTheUsersChoices()
+{
+    Roots roots;
+    for (const char* file : {"en", "zh", "fr"})
+        WriteFile(roots.bin() + QStringLiteral("translations/%1.qm").arg(QLatin1String(file)),
+                  QByteArray());
+    // A later package ships a new language and a new option ...
+    WriteFile(roots.bin() + QStringLiteral("config.xml"), R"(<Application>
+    <Language Default="English">
+        <LangItem Name="English" File="translations/en.qm" NSISLanguage="1033"/>
+        <LangItem Name="Chinese" File="translations/zh.qm" NSISLanguage="2052"/>
+        <LangItem Name="French" File="translations/fr.qm" NSISLanguage="1036"/>
+    </Language>
+    <Option Name="Alpha">shipped</Option>
+    <Option Name="Gamma">new</Option>
+</Application>)");
+    // ... over the user's copy, written by the earlier version at its last exit.
+    WriteFile(roots.app() + QStringLiteral("config.xml"), R"(<Application>
+    <Language Default="Chinese">
+        <LangItem Name="English" File="translations/en.qm" NSISLanguage="1033"/>
+        <LangItem Name="Chinese" File="translations/zh.qm" NSISLanguage="2052"/>
+    </Language>
+    <Option Name="Alpha">mine</Option>
+</Application>)");
+    KAppConfig* config = KAppConfig::instance();
+    QStringList names;
+    for (const KLang& lang : *KTranslation::instance()->languages())
+        names.append(lang.name);
+    QCOMPARE(names, QStringList({QStringLiteral("English"), QStringLiteral("Chinese"),
+                                 QStringLiteral("French")}));
+    QCOMPARE(KTranslation::instance()->language(), QStringLiteral("Chinese"));
+    QCOMPARE(config->Options().value(QStringLiteral("Alpha")), QStringLiteral("mine"));
+    QCOMPARE(config->Options().value(QStringLiteral("Gamma")), QStringLiteral("new"));
+    KAppConfig::Destroy();
+    KTranslation::Destroy();
+
+    // The next start still finds every language, and the choice the user made.
+    KAppConfig::instance();
+    QCOMPARE(KTranslation::instance()->languages()->size(), 3);
+    QCOMPARE(KTranslation::instance()->language(), QStringLiteral("Chinese"));
+    KAppConfig::Destroy();
+    KTranslation::Destroy();
+
+    // A user's copy without a language choice takes the shipped default.
+    WriteFile(roots.app() + QStringLiteral("config.xml"), "<Application/>");
+    KAppConfig::instance();
+    QCOMPARE(KTranslation::instance()->languages()->size(), 3);
+    QCOMPARE(KTranslation::instance()->language(), QStringLiteral("English"));
+}
+
+void TestKAppConfig::dataRootIsSharedByProgramAndTool()
+{
+    QTemporaryDir dir;
+    const QByteArray savedApp = qgetenv("KESTROVA_APPDIR");
+    const QByteArray savedBin = qgetenv("KESTROVA_BIN_DIR");
+    const QString savedName = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::setApplicationName(savedName);
+        qputenv("KESTROVA_BIN_DIR", savedBin);
+        qputenv("KESTROVA_APPDIR", savedApp);
+    });
+    // No override and no writable payload directory: the per-user location.
+    qunsetenv("KESTROVA_APPDIR");
+    qputenv("KESTROVA_BIN_DIR", dir.filePath(QStringLiteral("missing")).toLocal8Bit());
+    const QString expected =
+        QDir(qEnvironmentVariable("XDG_DATA_HOME")).absoluteFilePath(QStringLiteral("kestrova")) +
+        QLatin1Char('/');
+    for (const char* name : {"kestrova", "kestrova-cli"}) {
+        QCoreApplication::setApplicationName(QLatin1String(name));
+        QCOMPARE(KAppConfig::AppDir(), expected);
+    }
+}
+
 void TestKAppConfig::firstStartTakesTheInstallerLanguage()
 {
     Roots roots;
     WriteFile(roots.bin() + QStringLiteral("translations/en.qm"), QByteArray());
     WriteFile(roots.bin() + QStringLiteral("translations/zh.qm"), QByteArray());
     WriteFile(roots.app() + QStringLiteral("config.xml"), kConfig);
-    WriteFile(KAppConfig::InstallerLanguageFile(), "[Install]\nLanguage=2052\n");
+    WriteFile(KAppPaths::InstallerLanguageFile(), "[Install]\nLanguage=2052\n");
     {
         QSettings ini(roots.app() + QStringLiteral("config.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("FirstTime"), QStringLiteral("True"));
@@ -223,7 +300,7 @@ void TestKAppConfig::firstStartTakesTheInstallerLanguage()
     KTranslation::Destroy();
 
     // The next start does not consult the installer again.
-    WriteFile(KAppConfig::InstallerLanguageFile(), "[Install]\nLanguage=1033\n");
+    WriteFile(KAppPaths::InstallerLanguageFile(), "[Install]\nLanguage=1033\n");
     KAppConfig::instance();
     QCOMPARE(KAppConfig::s_setting->value(QStringLiteral("lang")).toString(),
              QStringLiteral("Chinese"));
@@ -263,9 +340,11 @@ void TestKAppConfig::lastPaths()
     config->SetLastImageFilePath(QStringLiteral("/img/x.png"));
     QCOMPARE(config->GetLastImageFilePath(), QStringLiteral("/img/x.png"));
 
-    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("never")), QStringLiteral("D:/"));
+    // Nothing stored, or nothing worth keeping: the home directory.
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("never")), home);
     config->SetFileLastChosePath(QStringLiteral("short"), QStringLiteral("C:"));
-    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("short")), QStringLiteral("D:/"));
+    QCOMPARE(config->GetFileLastChosePath(QStringLiteral("short")), home);
     config->SetFileLastChosePath(QStringLiteral("image"), QStringLiteral("/home/op/pics"));
     QCOMPARE(config->GetFileLastChosePath(QStringLiteral("image")),
              QStringLiteral("/home/op/pics"));
@@ -392,6 +471,9 @@ void TestKAppConfig::vlcInstanceIsShared()
     void* first = config->GetVLCInstance();
     QVERIFY(first);
     QCOMPARE(config->GetVLCInstance(), first);
+    QCOMPARE(KVlcInstance::Get(), first); // the players' way to it
+    KVlcInstance::Release();
+    QVERIFY(KVlcInstance::Get()); // a fresh one after a release
 }
 
 KESTROVA_TEST_MAIN(TestKAppConfig)

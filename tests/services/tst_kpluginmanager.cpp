@@ -8,13 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QWidget>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace Ky;
 
@@ -34,39 +33,6 @@ QStringList Names(const QList<INodePlugin*>& plugins)
         names << plugin->name();
     return names;
 }
-
-// Collects what the process writes to standard output while it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_saved = ::dup(STDOUT_FILENO);
-        m_file.open();
-        ::dup2(m_file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { Restore(); }
-    QString Text()
-    {
-        Restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-private:
-    void Restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 // A fresh executable directory for one case: "<dir>/plugins" holds the libraries the case
 // puts there, KESTROVA_BIN_DIR points at it. Ends the manager and the fixtures' settings.
@@ -96,7 +62,7 @@ public:
         QVERIFY(QFile::copy(FixturePath(id), Plugins() + name));
     }
     // The usual set: a, b and c under their ordinary names, configured by `settings`
-    // ("type level priority index override panel" each).
+    // ("type level override panel" each).
     void AddAll(const QString& a, const QString& b, const QString& c) const
     {
         const QString suffix = KPluginManager::PluginSuffix();
@@ -106,6 +72,13 @@ public:
         Add(QStringLiteral("a"), QStringLiteral("libfixture_a") + suffix);
         Add(QStringLiteral("b"), QStringLiteral("libfixture_b") + suffix);
         Add(QStringLiteral("c"), QStringLiteral("libfixture_c") + suffix);
+    }
+    // The plug-in configuration beside the executable.
+    void Configure(const QByteArray& xml) const
+    {
+        QFile file(Path() + QStringLiteral("PluginConfig.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(xml);
     }
     void Write(const QString& name, const QByteArray& bytes) const
     {
@@ -134,6 +107,7 @@ class TestKPluginManager : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void loadsOnlyLibrariesWithTheExactSuffix();
+    void recordsOfLoadedPlugins();
     void missingPluginsDirectoryLoadsNothing();
     void sameTypeResolution_data();
     void sameTypeResolution();
@@ -155,76 +129,114 @@ void TestKPluginManager::loadsOnlyLibrariesWithTheExactSuffix()
     bin.Write(QStringLiteral("libbroken") + suffix, "not a library\n");
     QVERIFY(QDir(bin.Plugins()).mkdir(QStringLiteral("libdir") + suffix));
 
-    StdoutCapture capture;
+    // Each refusal is logged with the file's path.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Lode \\[.*/libbroken%1\\], Error\\[")
+                                                .arg(QRegularExpression::escape(suffix))));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("libother.*neither")));
     KPluginManager* manager = KPluginManager::instance();
-    const QString out = capture.Text();
 
     QCOMPARE(Names(manager->AllPlugins()), QStringList{QStringLiteral("a")});
     QVERIFY(manager->GetControllerPlugin().isEmpty());
-    // The broken library is reported with its path, and loading went on.
-    QVERIFY2(out.contains(QStringLiteral("]Lode [") + bin.Plugins() + QStringLiteral("libbroken") +
-                          suffix + QStringLiteral("], Error[")),
-             qPrintable(out));
-    QVERIFY(out.startsWith(QStringLiteral("[kpluginmanager.cpp::Ky::KPluginManager::")));
+    // One record per file with the exact suffix, in name order; loading went on after the
+    // broken one.
+    const QList<KPluginRecord>& records = manager->Records();
+    QStringList seen;
+    for (const KPluginRecord& record : records)
+        seen << QFileInfo(record.path).fileName() + QLatin1Char(' ') +
+                    KPluginRecord::StateName(record.state);
+    QCOMPARE(seen,
+             (QStringList{"libbroken" + suffix + " refused", "libfixture_a" + suffix + " loaded",
+                          "libother" + suffix + " refused"}));
+    QCOMPARE(records.at(0).path, bin.Plugins() + QStringLiteral("libbroken") + suffix);
+    QVERIFY2(records.at(0).reason.startsWith(QStringLiteral("cannot be loaded: ")) &&
+                 records.at(0).reason.size() > 20,
+             qPrintable(records.at(0).reason));
+    QVERIFY2(records.at(2).reason.contains(QStringLiteral(KY_NODE_PLUGIN_IID)),
+             qPrintable(records.at(2).reason));
+    QVERIFY(records.at(1).reason.isEmpty());
+    QVERIFY(!records.at(0).plugin && !records.at(2).plugin);
+}
+
+void TestKPluginManager::recordsOfLoadedPlugins()
+{
+    BinDir bin;
+    bin.AddAll(QStringLiteral("Fixture_a 2"), QStringLiteral("Fixture_b 3"),
+               QStringLiteral("Fixture_c 4"));
+    bin.Configure("<P><Fixture_b Priority=\"-3\" Index=\"2\" Default=\"1\"/></P>");
+    KPluginManager* manager = KPluginManager::instance();
+
+    INodePlugin* b = manager->GetPlugin(QStringLiteral("Fixture_b"));
+    QVERIFY(b);
+    const KPluginRecord* record = manager->RecordOf(b);
+    QVERIFY(record);
+    QCOMPARE(record->plugin, b);
+    QCOMPARE(record->state, KPluginRecord::Loaded);
+    QCOMPARE(record->path,
+             bin.Plugins() + QStringLiteral("libfixture_b") + KPluginManager::PluginSuffix());
+    QCOMPARE(record->type, QStringLiteral("Fixture_b"));
+    QCOMPARE(record->name, QStringLiteral("b"));
+    QCOMPARE(record->level, LEVEL_AREA);
+    QCOMPARE(record->controller, false);
+    QCOMPARE((QList<int>{record->priority, record->index, record->defaultFlag}),
+             (QList<int>{-3, 2, 1}));
+    QVERIFY(!manager->RecordOf(nullptr));
+    QCOMPARE(manager->Records().size(), 3);
 }
 
 void TestKPluginManager::missingPluginsDirectoryLoadsNothing()
 {
     BinDir bin(false);
-    StdoutCapture capture;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^can't enter plugins dir!NO plugin Load!")));
     KPluginManager* manager = KPluginManager::instance();
-    const QString out = capture.Text();
     QVERIFY(manager->AllPlugins().isEmpty());
     QVERIFY(manager->GetContentPlugin().isEmpty());
-    QVERIFY2(out.contains(QStringLiteral("]can't enter plugins dir!NO plugin Load!\n")),
-             qPrintable(out));
+    QVERIFY(manager->Records().isEmpty());
     QVERIFY(!manager->HavePlugin(QStringLiteral("Fixture_a")));
 }
 
 void TestKPluginManager::sameTypeResolution_data()
 {
-    // Each column: "priority index" of a fixture that declares the shared type.
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<QString>("c");
-    QTest::addColumn<QString>("winner");
+    // The configuration names types, so plug-ins that declare the same type get the same
+    // priority; the first file by name wins, however the directory lists them.
+    QTest::addColumn<QStringList>("copyOrder"); // fixtures in the order they are copied in
+    QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QStringList>("order");
 
-    QTest::newRow("lowest priority wins") << "5 0"
-                                          << "2 0"
-                                          << "3 0"
-                                          << "b" << QStringList{"b", "c", "a"};
-    QTest::newRow("equal priority: lowest index") << "1 3"
-                                                  << "1 1"
-                                                  << "1 2"
-                                                  << "b" << QStringList{"b", "c", "a"};
-    QTest::newRow("priority before index") << "0 9"
-                                           << "1 0"
-                                           << "1 -4"
-                                           << "a" << QStringList{"a", "c", "b"};
-    QTest::newRow("negative priority") << "0 0"
-                                       << "0 0"
-                                       << "-1 7"
-                                       << "c" << QStringList{"c", "a", "b"};
+    QTest::newRow("no configuration")
+        << QStringList{"c", "b", "a"} << QByteArray() << QStringList{"a", "b", "c"};
+    QTest::newRow("configured type")
+        << QStringList{"b", "c", "a"} << QByteArray("<P><KY_Same_Plugin Priority=\"5\"/></P>")
+        << QStringList{"a", "b", "c"};
+    QTest::newRow("another type before them")
+        << QStringList{"a", "b", "c"}
+        << QByteArray("<P><KY_Same_Plugin Priority=\"5\"/><KY_Other Priority=\"-1\"/></P>")
+        << QStringList{"b", "a", "c"};
 }
 
 void TestKPluginManager::sameTypeResolution()
 {
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(QString, c);
-    QFETCH(QString, winner);
+    QFETCH(QStringList, copyOrder);
+    QFETCH(QByteArray, config);
     QFETCH(QStringList, order);
 
     BinDir bin;
-    const QString type = QStringLiteral("KY_Same_Plugin 4 ");
-    bin.AddAll(type + a, type + b, type + c);
+    // b declares another type in the last row only.
+    const bool other = config.contains("KY_Other");
+    qputenv("KESTROVA_FIXTURE_A", "KY_Same_Plugin 4");
+    qputenv("KESTROVA_FIXTURE_B", other ? "KY_Other 4" : "KY_Same_Plugin 4");
+    qputenv("KESTROVA_FIXTURE_C", "KY_Same_Plugin 4");
+    for (const QString& id : copyOrder)
+        bin.Add(id, QStringLiteral("libfixture_") + id + KPluginManager::PluginSuffix());
+    if (!config.isEmpty())
+        bin.Configure(config);
     KPluginManager* manager = KPluginManager::instance();
 
     QCOMPARE(Names(manager->AllPlugins()), order);
     INodePlugin* found = manager->GetPlugin(QStringLiteral("KY_Same_Plugin"));
     QVERIFY(found);
-    QCOMPARE(found->name(), winner);
+    QCOMPARE(found->name(), QStringLiteral("a"));
     QCOMPARE(Names(manager->GetContentPlugin()), order);
 }
 
@@ -235,28 +247,32 @@ void TestKPluginManager::configuration_data()
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QList<int>>("valuesOfA"); // Priority, Index, Default
 
-    // Without a file the fixtures keep their own values: a 3, b 2, c 1.
-    QTest::newRow("no file") << QByteArray() << QByteArray() << QStringList{"c", "b", "a"}
-                             << QList<int>{3, 0, 0};
+    // Without a file every plug-in has 0, 0, 0 and they keep the order of their file names.
+    QTest::newRow("no file") << QByteArray() << QByteArray() << QStringList{"a", "b", "c"}
+                             << QList<int>{0, 0, 0};
     QTest::newRow("nested elements")
         << QByteArray("<?xml version=\"1.0\"?>\n<Whatever><Group><Deeper>"
                       "<Fixture_a Priority=\"-2\" Index=\"4\" Default=\"1\"/>"
                       "</Deeper></Group><Fixture_b Priority=\"-2\" Index=\"1\"/></Whatever>")
         << QByteArray() << QStringList{"b", "a", "c"} << QList<int>{-2, 4, 1};
+    QTest::newRow("priority before index")
+        << QByteArray("<P><Fixture_a Priority=\"1\" Index=\"-9\"/><Fixture_b Priority=\"1\" "
+                      "Index=\"-10\"/><Fixture_c Index=\"50\"/></P>")
+        << QByteArray() << QStringList{"c", "b", "a"} << QList<int>{1, -9, 0};
     QTest::newRow("malformed and missing values read as 0")
         << QByteArray("<Plugins><Fixture_a Priority=\"x1\" Index=\"0x10\"/>"
-                      "<Unknown Priority=\"-9\"/></Plugins>")
-        << QByteArray() << QStringList{"a", "c", "b"} << QList<int>{0, 0, 0};
+                      "<Fixture_b Priority=\"-1\"/><Unknown Priority=\"-9\"/></Plugins>")
+        << QByteArray() << QStringList{"b", "a", "c"} << QList<int>{0, 0, 0};
     QTest::newRow("beside the executable")
-        << QByteArray() << QByteArray("<P><Fixture_c Priority=\"7\"/></P>")
-        << QStringList{"b", "a", "c"} << QList<int>{3, 0, 0};
+        << QByteArray() << QByteArray("<P><Fixture_a Priority=\"7\"/></P>")
+        << QStringList{"b", "c", "a"} << QList<int>{7, 0, 0};
     QTest::newRow("data root wins over the executable's copy")
         << QByteArray("<P><Fixture_a Priority=\"1\" Index=\"-1\"/></P>")
-        << QByteArray("<P><Fixture_c Priority=\"7\"/></P>") << QStringList{"a", "c", "b"}
+        << QByteArray("<P><Fixture_c Priority=\"-7\"/></P>") << QStringList{"b", "c", "a"}
         << QList<int>{1, -1, 0};
     QTest::newRow("not XML after a good element")
         << QByteArray("<P><Fixture_a Priority=\"9\"/><<<") << QByteArray()
-        << QStringList{"c", "b", "a"} << QList<int>{9, 0, 0};
+        << QStringList{"b", "c", "a"} << QList<int>{9, 0, 0};
 }
 
 void TestKPluginManager::configuration()
@@ -267,18 +283,20 @@ void TestKPluginManager::configuration()
     QFETCH(QList<int>, valuesOfA);
 
     BinDir bin;
-    bin.AddAll(QStringLiteral("Fixture_a 4 3"), QStringLiteral("Fixture_b 4 2"),
-               QStringLiteral("Fixture_c 4 1"));
+    bin.AddAll(QStringLiteral("Fixture_a 4"), QStringLiteral("Fixture_b 4"),
+               QStringLiteral("Fixture_c 4"));
     if (!appConfig.isEmpty())
         WriteFile(KAppConfig::AppDir() + QStringLiteral("PluginConfig.xml"), appConfig);
     if (!binConfig.isEmpty())
-        WriteFile(bin.Path() + QStringLiteral("PluginConfig.xml"), binConfig);
+        bin.Configure(binConfig);
 
     KPluginManager* manager = KPluginManager::instance();
     QCOMPARE(Names(manager->AllPlugins()), order);
     INodePlugin* a = manager->GetPlugin(QStringLiteral("Fixture_a"));
     QVERIFY(a);
-    QCOMPARE((QList<int>{a->Priority, a->Index, a->Default}), valuesOfA);
+    const KPluginRecord* record = manager->RecordOf(a);
+    QVERIFY(record);
+    QCOMPARE((QList<int>{record->priority, record->index, record->defaultFlag}), valuesOfA);
 }
 
 void TestKPluginManager::levelLists()
@@ -286,8 +304,10 @@ void TestKPluginManager::levelLists()
     BinDir bin;
     // a: program; b: area with its own creation flow; c: content with its own flow,
     // sorted before b.
-    bin.AddAll(QStringLiteral("Fixture_a 2 9"), QStringLiteral("Fixture_b 3 5 0 1"),
-               QStringLiteral("Fixture_c 4 1 0 1"));
+    bin.AddAll(QStringLiteral("Fixture_a 2"), QStringLiteral("Fixture_b 3 1"),
+               QStringLiteral("Fixture_c 4 1"));
+    bin.Configure("<P><Fixture_a Priority=\"9\"/><Fixture_b Priority=\"5\"/>"
+                  "<Fixture_c Priority=\"1\"/></P>");
     KPluginManager* manager = KPluginManager::instance();
 
     QCOMPARE(Names(manager->AllPlugins()), (QStringList{"c", "b", "a"}));
@@ -303,7 +323,7 @@ void TestKPluginManager::lookups()
 {
     BinDir bin;
     // Only b has an editing panel.
-    bin.AddAll(QStringLiteral("Fixture_a 4"), QStringLiteral("Fixture_b 4 0 0 0 1"),
+    bin.AddAll(QStringLiteral("Fixture_a 4"), QStringLiteral("Fixture_b 4 0 1"),
                QStringLiteral("Fixture_c 4"));
     KPluginManager* manager = KPluginManager::instance();
 
@@ -345,8 +365,9 @@ void TestKPluginManager::lookups()
 void TestKPluginManager::destroyQuitsEveryPluginInOrder()
 {
     BinDir bin;
-    bin.AddAll(QStringLiteral("Fixture_a 4 2"), QStringLiteral("Fixture_b 3 0"),
-               QStringLiteral("Fixture_c 2 1"));
+    bin.AddAll(QStringLiteral("Fixture_a 4"), QStringLiteral("Fixture_b 3"),
+               QStringLiteral("Fixture_c 2"));
+    bin.Configure("<P><Fixture_a Priority=\"2\"/><Fixture_c Priority=\"1\"/></P>");
     KPluginManager::instance()->AppQuit();
     QCOMPARE(qApp->property("fixtureQuit").toStringList(), (QStringList{"b", "c", "a"}));
 
@@ -357,8 +378,8 @@ void TestKPluginManager::destroyQuitsEveryPluginInOrder()
     QCOMPARE(qApp->property("fixtureDeleted").toStringList(), (QStringList{"b", "c", "a"}));
     KPluginManager::Destroy(); // a second call has nothing to do
 
-    // A new manager loads the plug-ins again, with fresh plug-in objects.
-    qputenv("KESTROVA_FIXTURE_A", "Fixture_a 4 -5");
+    // A new manager loads the plug-ins and the configuration again, with fresh plug-in objects.
+    bin.Configure("<P><Fixture_a Priority=\"-5\"/><Fixture_c Priority=\"1\"/></P>");
     KPluginManager* manager = KPluginManager::instance();
     QCOMPARE(Names(manager->AllPlugins()), (QStringList{"a", "b", "c"}));
 }

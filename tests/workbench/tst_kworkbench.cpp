@@ -6,12 +6,15 @@
 #include "kframenode.h"
 #include "kmodel.h"
 #include "kprompt.h"
+#include "kscenenode.h"
 #include "kscreensetting.h"
+#include "kshow.h"
 #include "ktestmain.h"
 #include "kticker.h"
 #include "ktranslation.h"
 #include "ktreewidget.h"
 #include "kworkbench.h"
+#include "playmanager.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -27,6 +30,7 @@
 #include <QToolButton>
 
 using Ky::KAppConfig;
+using Ky::KNode;
 using Ky::KScreenSetting;
 using Ky::KTranslation;
 using Ky::KTreeWidget;
@@ -90,6 +94,20 @@ void PickFromMenu(QMenu* menu, QAction* action)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
+// Gives the current area a picture, so that its program has something to play.
+void AddPicture()
+{
+    const QString file = KAppConfig::WorkDir() + QStringLiteral("red.png");
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(file));
+    KTreeWidget::instance()->AddSourceFiles({file});
+    KNode* content = KTreeWidget::instance()->CurrentNode();
+    QCOMPARE(content->Level(), Ky::LEVEL_CONTENT);
+    // A new program has no passes yet, as its panel shows; one pass lets it play.
+    content->GetSceneNode()->SetPlayTimes(1);
+}
+
 } // namespace
 
 class TestKWorkbench : public QObject
@@ -130,18 +148,29 @@ void TestKWorkbench::initTestCase()
 {
     Prompt::SetInteractive(false);
     m_appDir = qEnvironmentVariable("KESTROVA_APPDIR");
-    // Two languages: English and a small test translation of the window's texts.
-    const QString bin = KAppConfig::BinDir();
-    QFile xml(m_appDir + QStringLiteral("/config.xml"));
+    // A payload directory of our own beside the build's: its plug-ins, and two languages,
+    // English and a small test translation of the window's texts.
+    const QString build = KAppConfig::BinDir();
+    const QString bin = QFileInfo(m_appDir).absolutePath() + QStringLiteral("/bin/");
+    QVERIFY(QDir().mkpath(bin + QStringLiteral("translations")));
+    QVERIFY(QFile::link(build + QStringLiteral("plugins"), bin + QStringLiteral("plugins")));
+    QVERIFY(QFile::link(build + QStringLiteral("PluginConfig.xml"),
+                        bin + QStringLiteral("PluginConfig.xml")));
+    QVERIFY(QFile::copy(build + QStringLiteral("translations/kestrova_en.qm"),
+                        bin + QStringLiteral("translations/kestrova_en.qm")));
+    QVERIFY(
+        QFile::copy(QString::fromUtf8(kLangQm), bin + QStringLiteral("translations/testish.qm")));
+    QFile xml(bin + QStringLiteral("config.xml"));
     QVERIFY(xml.open(QIODevice::WriteOnly));
-    xml.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Application>\n"
-                             "<Language Default=\"English\">\n"
-                             "<LangItem Name=\"English\" File=\"translations/kestrova_en.qm\" "
-                             "NSISLanguage=\"1033\"/>\n"
-                             "<LangItem Name=\"Testish\" File=\"%1\" NSISLanguage=\"9999\"/>\n"
-                             "</Language>\n</Application>\n")
-                  .arg(QDir(bin).relativeFilePath(QString::fromUtf8(kLangQm)))
-                  .toUtf8());
+    xml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Application>\n"
+              "<Language Default=\"English\">\n"
+              "<LangItem Name=\"English\" File=\"translations/kestrova_en.qm\" "
+              "NSISLanguage=\"1033\"/>\n"
+              "<LangItem Name=\"Testish\" File=\"translations/testish.qm\" "
+              "NSISLanguage=\"9999\"/>\n"
+              "</Language>\n</Application>\n");
+    xml.close();
+    qputenv("KESTROVA_BIN_DIR", QFile::encodeName(bin));
 }
 
 void TestKWorkbench::init()
@@ -150,6 +179,7 @@ void TestKWorkbench::init()
     // Each test starts as a first start, except the one that checks the next start.
     if (QLatin1String(QTest::currentTestFunction()) != "nextStartReopensTheLastProject") {
         QFile::remove(m_appDir + QStringLiteral("/config.ini"));
+        QFile::remove(m_appDir + QStringLiteral("/config.xml"));
         QDir(m_appDir + QStringLiteral("/work")).removeRecursively();
     }
 }
@@ -350,9 +380,10 @@ void TestKWorkbench::playingLocksEditing()
     const QStringList bars{"Scene", "Frame", "Content", "Stretch"};
     auto* treeDock = window->findChild<QDockWidget*>(QStringLiteral("TreeDock"));
     auto* propertyDock = window->findChild<QDockWidget*>(QStringLiteral("PropertyDock"));
+    AddPicture();
 
     ClickTool(window, "PlayManager", window->Action("play"));
-    QCOMPARE(window->Player()->PlayStatus(), 0);
+    QCOMPARE(window->Player()->GetPlayStatus(), 0);
     QVERIFY(window->IsPlaying());
     QVERIFY(!window->Action("play")->isEnabled());
     QVERIFY(window->Action("pause")->isEnabled());
@@ -367,7 +398,7 @@ void TestKWorkbench::playingLocksEditing()
         QVERIFY(!propertyDock->isEnabled());
         if (pass == 0) {
             ClickTool(window, "PlayManager", window->Action("pause"));
-            QCOMPARE(window->Player()->PlayStatus(), 1);
+            QCOMPARE(window->Player()->GetPlayStatus(), 1);
             QVERIFY(window->Action("play")->isEnabled());
             QVERIFY(!window->Action("pause")->isEnabled());
             QVERIFY(window->Action("stop")->isEnabled());
@@ -375,7 +406,7 @@ void TestKWorkbench::playingLocksEditing()
     }
 
     ClickTool(window, "PlayManager", window->Action("stop"));
-    QCOMPARE(window->Player()->PlayStatus(), 2);
+    QCOMPARE(window->Player()->GetPlayStatus(), 2);
     QVERIFY(window->Menu("file")->isEnabled());
     for (const QString& name : stoppedOnly)
         QVERIFY2(window->Action(name)->isEnabled(), qPrintable(name));
@@ -408,7 +439,9 @@ void TestKWorkbench::lockedAreaDisablesStretching()
     area->SetLockArea(false);
     QVERIFY(!Bar(window, "Stretch")->isEnabled());
     ClickNode(area);
+    AddPicture();
     ClickTool(window, "PlayManager", window->Action("play"));
+    QCOMPARE(window->Player()->GetPlayStatus(), 0);
     area->SetLockArea(false);
     QVERIFY(!Bar(window, "Stretch")->isEnabled());
 }

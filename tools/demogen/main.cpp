@@ -153,6 +153,8 @@ int main(int argc, char** argv)
 
     // Program 1: pictures on the left, the GIF on the right, a rotating border around both.
     auto* program = qobject_cast<KSceneNode*>(firstProgram);
+    program->SetPlayMode(KSceneNode::PLAY_LOOP);
+    program->SetPlayTimes(2);
     program->SetEnable(true);
     program->SetType(KFrame::Motley);
     program->SetEffect(0); // rotate
@@ -185,6 +187,9 @@ int main(int argc, char** argv)
     auto* area = qobject_cast<KFrameNode*>(bannerArea);
     if (!area)
         return Fail("cannot create the second program");
+    KSceneNode* second = area->GetSceneNode();
+    second->SetPlayMode(KSceneNode::PLAY_FIXED_TIME);
+    second->SetPlayeTime(6);
     auto* picture = qobject_cast<KEffectNode*>(
         picturePlugin->AddFileBasisSuffix(banner, &model, model.IndexFromNode(area), 0));
     if (!picture)

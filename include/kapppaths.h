@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kcore_global.h"
+
+#include <QString>
+
+namespace Ky {
+
+// Where the application's files live. Every directory ends with a slash. Needs no
+// configuration object, so anything may ask at any time.
+class KCORE_EXPORT KAppPaths
+{
+public:
+    // Read-only payload next to the executable (plug-ins, translations, default files).
+    // KESTROVA_BIN_DIR overrides it for programs that run outside <build>/bin, such as tests.
+    static QString BinDir();
+    // The data root: KESTROVA_APPDIR when set, else BinDir when writable, else the per-user
+    // data location. Created when missing.
+    static QString AppDir();
+    static QString FactoryDir();
+    static QString WorkDir();
+    static QString OutputDir();
+    static QString SettingDir();
+    static QString PluginConfig();
+    // Creates OutputDir() + name (and OutputDir() itself) when missing.
+    static void MkdirWorkPath(const QString& name);
+    // Where the installer leaves its language code on this platform.
+    static QString InstallerLanguageFile();
+
+    // dir + "/" + name when free, else dir + base + i + "." + suffix for the first free
+    // i >= first (base up to the first dot, suffix after the last).
+    static QString GetUniqueName(const QString& dir, const QString& name, int first);
+};
+
+} // namespace Ky
