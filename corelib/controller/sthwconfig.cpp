@@ -1,7 +1,6 @@
 #include "sthwconfig.h"
 
 #include "kappconfig.h"
-#include "klogging.h"
 #include "khwfields.h"
 #include "klogging.h"
 #include "kscantiming.h"
