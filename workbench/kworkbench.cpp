@@ -400,6 +400,7 @@ void KWorkbench::Init()
             action->setChecked(action->text() == lang);
     }
     show();
+    m_show->raise(); // the preview stands in front of the window that was shown after it
     if (m_tree->GetModel()->rowCount() == 0)
         QTimer::singleShot(1000, this, &KWorkbench::New);
 }
