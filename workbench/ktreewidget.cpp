@@ -511,7 +511,7 @@ void KTreeWidget::Open(const QStringList& files)
         const QString path = QFileInfo(file).absoluteFilePath();
         if (path.isEmpty() || ScreenWithPath(path))
             continue;
-        KNode* node = m_model->Open(path);
+        KNode* node = OpenProject(path);
         if (KControllerNode* screen = node ? node->GetScreenNode() : nullptr) {
             CheckOpenedScreen(screen);
             last = screen;
@@ -543,9 +543,26 @@ void KTreeWidget::Save()
     KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
     if (!screen)
         return;
+    const KStatus saved = m_model->Save(screen, screen->filePath());
+    if (!saved) {
+        // The screen stays marked changed, so closing still offers to save it.
+        Prompt::Warning(this, tr("Warning"), saved.error());
+        return;
+    }
     screen->CleanDataChange();
-    if (!m_model->Save(screen, screen->filePath()))
-        Prompt::Warning(this, tr("Warning"), tr("Cannot save %1.").arg(screen->filePath()));
+}
+
+KNode* KTreeWidget::OpenProject(const QString& path)
+{
+    const KResult<KNode*> opened = m_model->Open(path);
+    if (!opened) {
+        Prompt::Warning(this, KModel::OpenErrorTitle(),
+                        KModel::OpenErrorText(path) + QLatin1Char('\n') + opened.error());
+        return nullptr;
+    }
+    if (!opened.warnings().isEmpty())
+        Prompt::Warning(this, KModel::OpenErrorTitle(), opened.warnings().join(QLatin1Char('\n')));
+    return *opened;
 }
 
 void KTreeWidget::SaveAs()
@@ -644,7 +661,7 @@ void KTreeWidget::Import()
         SelectNode(open);
         return;
     }
-    KNode* node = m_model->Open(file);
+    KNode* node = OpenProject(file);
     KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
     if (!screen)
         return;
@@ -702,7 +719,7 @@ void KTreeWidget::Paste()
     KNode* target = CurrentNode();
     if (m_clipboard.isEmpty() || !CanPasteOn(target))
         return;
-    KNode* copy = m_access->ReadNode(m_clipboard, nullptr);
+    KNode* copy = m_access->ReadNode(m_clipboard, nullptr).valueOr(nullptr);
     if (!copy)
         return;
     if (copy->Level() == target->Level()) {

@@ -104,6 +104,8 @@ private:
     QAction* MakeAction(const QString& icon, const char* slot);
     void FillPluginActions();
     bool CanPasteOn(KNode* node) const;
+    // Opens a project file; shows the cause of a failure, and the warnings, once.
+    KNode* OpenProject(const QString& path);
     // Asks to save a changed screen; false when the operator cancelled.
     bool OfferSave(KControllerNode* screen, const QString& question);
     void SelectNode(KNode* node);
