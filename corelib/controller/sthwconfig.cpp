@@ -2,6 +2,7 @@
 
 #include "kappconfig.h"
 #include "khwfields.h"
+#include "klogging.h"
 #include "kscantiming.h"
 #include "kxmlelement.h"
 
@@ -19,8 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-Q_LOGGING_CATEGORY(lcController, "kestrova.controller")
 
 namespace {
 
