@@ -2,6 +2,7 @@
 
 #include "kcore_global.h"
 #include "kframetimer.h"
+#include "kgifframes.h"
 #include "renderstate.h"
 #include "sessionparameter.h"
 
@@ -48,8 +49,12 @@ public:
     int FrameCount() const { return m_frames; }
     int LoopDuration() const { return m_loop; }
     QSize PictureSize() const { return m_size; }
+    // The size the picture is uploaded at (a GIF no larger than its place), 0 x 0 when stopped.
+    QSize TextureSize() const { return m_textureSize; }
     // True when the engine, not the session's timing, reports the end of each loop.
     bool EngineEndsLoop() const;
+    // Why the picture shows nothing (damaged, too large), empty when it plays.
+    QString ErrorString() const { return m_error; }
 
 Q_SIGNALS:
     // A frame went to the texture (index counts from 0 within the loop).
@@ -70,7 +75,12 @@ private:
     quint32 m_area = 0;
     quint32 m_session = 0;
     quint32 m_texture = 0;
-    std::unique_ptr<QImageReader> m_reader;
+    std::unique_ptr<QImageReader> m_reader; // pictures other than GIF
+    std::unique_ptr<KGifFrames> m_gif;      // GIFs, drawn at the size of their place
+    bool m_isGif = false;
+    QSize m_textureSize;
+    QSize m_scaled; // decoding size of a picture larger than a texture
+    QString m_error;
     int m_frames = 0;
     int m_loop = 0;
     QSize m_size;

@@ -25,7 +25,8 @@ bool KStillArea::AddPicture(const QSize& textureSize, const QRect& place)
     const quint32 effect[SceneEffectFieldCount] = {0, 0, 0, 0, 0, SceneHoldForever};
     const qint32 rects[8] = {place.x(), place.y(), place.width(),       place.height(),
                              0,         0,         textureSize.width(), textureSize.height()};
-    m_session = CreatePictureSession(2, &m_texture, 4, effect, rects, 0);
+    m_session = CreatePictureSession(ScenePictureFromTexture, &m_texture, ScenePixelBytes, effect,
+                                     rects, SceneKeyNone);
     if (!m_session)
         return false;
     AddPictureSession(m_area, m_session, 0);
