@@ -442,8 +442,13 @@ bool KCompositor::AddSession(quint32 areaId, quint32 picture)
         return false;
     session->second.area = areaId;
     area->pictures.push_back(picture);
-    if (area->pictures.size() == 1)
+    if (area->pictures.size() == 1) {
+        // The next content of an area comes as a new session once the last one has gone; a
+        // picture that one kept ("don't clear") stays under it until it has entered.
+        QImage kept = std::move(area->residual);
         RestartArea(*area);
+        area->residual = std::move(kept);
+    }
     return true;
 }
 
@@ -457,6 +462,13 @@ bool KCompositor::RemoveSession(quint32 areaId, quint32 picture)
     session->area = 0;
     auto& pictures = area->pictures;
     const int index = int(std::find(pictures.begin(), pictures.end(), picture) - pictures.begin());
+    // A picture that keeps its place when it ends ("don't clear") and is taken away whole, as
+    // a frame renderer does when it moves on to its next content, stays until covered.
+    if (index == area->current && area->phase != PhaseDisplay &&
+        session->effect[SceneClearEffect] == EffectDontClear && Prepare(*session)) {
+        area->residual = session->prepared;
+        area->residualPlace = session->place;
+    }
     pictures.erase(pictures.begin() + index);
     if (index < area->current) {
         --area->current;
