@@ -45,7 +45,7 @@ void KGifPlay::Init(const SessionParameter* parameter)
         return;
     m_area = parameter->area;
     m_place = QRect(parameter->x, parameter->y, parameter->width, parameter->height);
-    std::copy(parameter->effect, parameter->effect + 6, m_effect);
+    std::copy(parameter->effect, parameter->effect + SceneEffectFieldCount, m_effect);
     m_fillType = parameter->fillType;
     m_spareFlag = parameter->spareFlag;
     m_alphaBlend = parameter->alphaBlend;
@@ -141,22 +141,12 @@ void KGifPlay::Start()
             qCWarning(lcPlayback).noquote() << m_error;
         }
     }
-    m_texture = CreateTexture(size.width(), size.height());
-    m_textureSize = m_texture ? size : QSize();
-    quint32 effect[6];
-    std::copy(m_effect, m_effect + 6, effect);
+    quint32 effect[SceneEffectFieldCount];
+    std::copy(m_effect, m_effect + SceneEffectFieldCount, effect);
     // When the engine reports the loops, the session must not end the picture a second time.
     if (EngineEndsLoop())
         effect[SceneHold] = SceneHoldForever;
-    const qint32 rects[8] = {m_place.x(), m_place.y(), m_place.width(), m_place.height(),
-                             0,           0,           size.width(),    size.height()};
-    m_session = m_texture ? CreatePictureSession(ScenePictureFromTexture, &m_texture,
-                                                 ScenePixelBytes, effect, rects, SceneKeyNone)
-                          : 0;
-    if (m_session) {
-        AddPictureSession(m_area, m_session, 0);
-        UpdatePictureSessionFillType(m_area, m_session, m_fillType);
-    }
+    m_picture.Create(m_area, size, size, effect, m_place, SceneKeyNone, m_fillType);
     m_animating = true;
     m_paused = false;
     m_loopShown = false;
@@ -207,7 +197,7 @@ void KGifPlay::ShowFrame()
         frame = m_reader->read();
         m_lastDelay = m_reader->nextImageDelay();
     }
-    if (frame.isNull() || !m_texture)
+    if (frame.isNull() || !m_picture.texture())
         return;
     if (frame.format() != QImage::Format_ARGB32)
         frame.convertTo(QImage::Format_ARGB32);
@@ -220,7 +210,7 @@ void KGifPlay::ShowFrame()
             }
         }
     }
-    UpdateTextureData(m_texture, frame.constBits(), frame.width(), frame.height());
+    m_picture.Upload(frame);
 }
 
 void KGifPlay::Pause()
@@ -245,23 +235,14 @@ void KGifPlay::Stop()
         m_gif->Close();
     else
         Rewind();
-    if (m_session) {
-        RemovePictureSession(m_area, m_session);
-        FreePictureSession(m_session);
-        m_session = 0;
-    }
-    if (m_texture) {
-        FreeTexture(m_texture);
-        m_texture = 0;
-        m_textureSize = QSize();
-    }
+    m_picture.Release();
 }
 
 void KGifPlay::UpdateHold(int ms)
 {
-    if (!m_session)
+    if (!m_picture.session())
         return;
-    UpdatePictureSessionEffect(m_area, m_session, ScenePhaseHold, 0,
+    UpdatePictureSessionEffect(m_area, m_picture.session(), ScenePhaseHold, 0,
                                EngineEndsLoop() ? int(SceneHoldForever) : qMax(0, ms));
 }
 
