@@ -311,7 +311,9 @@ bool KGifFrames::DrawImage()
         m_saved = target.isEmpty() ? QImage() : m_canvas.copy(target);
 
     m_indices.resize(size_t(d.Width));
-    const auto [firstColumn, endColumn] = Range(m_gif->columns, frame.left(), frame.right() + 1);
+    const std::pair<int, int> columns = Range(m_gif->columns, frame.left(), frame.right() + 1);
+    const int firstColumn = columns.first;
+    const int endColumn = columns.second;
     const auto drawRow = [&](int row) {
         const auto [first, end] = Range(m_gif->rows, frame.top() + row, frame.top() + row + 1);
         for (int y = first; y < end; ++y) {
