@@ -11,6 +11,7 @@
 #include "knodeinserter.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
+#include "ktrace.h"
 #include "ktranslation.h"
 #include "kxmldataaccess.h"
 
@@ -23,7 +24,6 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <cstdio>
 #include <functional>
 
 namespace Ky {
@@ -364,8 +364,7 @@ void KTreeWidget::dropEvent(QDropEvent* event)
 
 KNode* KTreeWidget::InsertNode(const QString& type, bool call_add, const QSize& screen_size)
 {
-    std::printf("[%s::%s::%d]InsertNode typ[%s]\n", __FILE__, __func__, __LINE__, qPrintable(type));
-    std::fflush(stdout);
+    KY_TRACE("InsertNode typ[%s]\n", qPrintable(type));
     INodePlugin* plugin = KPluginManager::instance()->GetPlugin(type);
     if (!plugin)
         return nullptr;
