@@ -120,146 +120,146 @@
     <name>KTreeWidget</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴</translation>
     </message>
     <message>
         <source>Move Up</source>
-        <translation type="unfinished">上移</translation>
+        <translation>上移</translation>
     </message>
     <message>
         <source>Move Down</source>
-        <translation type="unfinished">下移</translation>
+        <translation>下移</translation>
     </message>
 </context>
 <context>
     <name>Ky</name>
     <message>
         <source>Cannot read the media file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取媒体文件 %1：%2</translation>
     </message>
     <message>
         <source>Cannot copy %1 into %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将 %1 复制到 %2：%3</translation>
     </message>
     <message>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>新建(&amp;N)</translation>
     </message>
     <message>
         <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存(&amp;S)</translation>
     </message>
     <message>
         <source>&amp;Save As ...</source>
-        <translation type="unfinished"></translation>
+        <translation>另存为(&amp;S)...</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>导出</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>导入</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出(&amp;E)</translation>
     </message>
     <message>
         <source>Screen Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>屏幕设置</translation>
     </message>
     <message>
         <source>Hardware Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>硬件设置</translation>
     </message>
     <message>
         <source>System Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>系统设置</translation>
     </message>
     <message>
         <source>Search Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>搜索设置</translation>
     </message>
     <message>
         <source>Server Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器设置</translation>
     </message>
     <message>
         <source>Device Bind</source>
-        <translation type="unfinished"></translation>
+        <translation>设备绑定</translation>
     </message>
     <message>
         <source>Boot Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>开机画面</translation>
     </message>
     <message>
         <source>Brightness Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>亮度设置</translation>
     </message>
     <message>
         <source>Time Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>校正时间</translation>
     </message>
     <message>
         <source>Device Reboot</source>
-        <translation type="unfinished"></translation>
+        <translation>重启设备</translation>
     </message>
     <message>
         <source>Cluster Sending</source>
-        <translation type="unfinished"></translation>
+        <translation>批量发送</translation>
     </message>
     <message>
         <source>Exporting to U-disk</source>
-        <translation type="unfinished"></translation>
+        <translation>导出到U盘</translation>
     </message>
     <message>
         <source>Screen Testing</source>
-        <translation type="unfinished"></translation>
+        <translation>屏幕测试</translation>
     </message>
     <message>
         <source>Update Device Name</source>
-        <translation type="unfinished"></translation>
+        <translation>修改设备名称</translation>
     </message>
     <message>
         <source>Firmware Updating</source>
-        <translation type="unfinished"></translation>
+        <translation>固件升级</translation>
     </message>
     <message>
         <source>Mac Updating</source>
-        <translation type="unfinished"></translation>
+        <translation>修改MAC地址</translation>
     </message>
     <message>
         <source>Device Network Information</source>
-        <translation type="unfinished"></translation>
+        <translation>设备网络信息</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>关于</translation>
     </message>
 </context>
 <context>
@@ -600,7 +600,7 @@
     </message>
     <message>
         <source>] Failure! The picture is too large: %1 x %2 pixels, more than %3 megapixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>] 失败！图片过大：%1 x %2 像素，超过 %3 百万像素。</translation>
     </message>
 </context>
 <context>
@@ -706,43 +706,43 @@
     </message>
     <message>
         <source>The media file %1 of &quot;%2&quot; is missing.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%2&quot; 的媒体文件 %1 缺失。</translation>
     </message>
     <message>
         <source>The item &quot;%1&quot; is of the kind %2, which is not installed; its media cannot be generated.</source>
-        <translation type="unfinished"></translation>
+        <translation>元素 &quot;%1&quot; 的类型 %2 未安装，无法生成其媒体文件。</translation>
     </message>
     <message>
         <source>%1 is not a directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是目录。</translation>
     </message>
     <message>
         <source>Cannot set aside the earlier content of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法暂存 %1 中原有的内容。</translation>
     </message>
     <message>
         <source>Cannot open %1: no project reader.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开 %1：没有可用的项目读取器。</translation>
     </message>
     <message>
         <source>Nothing to save to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可保存到 %1 的内容。</translation>
     </message>
     <message>
         <source>Nothing to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可导出的内容。</translation>
     </message>
     <message>
         <source>The screen &quot;%1&quot; has no project file yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>屏幕 &quot;%1&quot; 尚无项目文件。</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入 %1：%2</translation>
     </message>
     <message>
         <source>Cannot export to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法导出到 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -882,300 +882,300 @@
     <name>Ky::KScreenSetting</name>
     <message>
         <source>Screen Parameters Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>屏幕参数设置</translation>
     </message>
     <message>
         <source>Connected Device</source>
-        <translation type="unfinished"></translation>
+        <translation>已连接设备</translation>
     </message>
     <message>
         <source>No controller found</source>
-        <translation type="unfinished"></translation>
+        <translation>未找到控制卡</translation>
     </message>
     <message>
         <source>Use Device Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>使用设备参数</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>设备型号</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Y</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished">宽度</translation>
+        <translation>宽度</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished">高度</translation>
+        <translation>高度</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>The Screen Size Has Changed, Synchronized To The Project ?</source>
-        <translation type="unfinished"></translation>
+        <translation>屏幕尺寸已更改，是否同步到项目？</translation>
     </message>
 </context>
 <context>
     <name>Ky::KShow</name>
     <message>
         <source>Create Renderer Fail !Make sure that the system has been installed DirectX9.</source>
-        <translation type="unfinished"></translation>
+        <translation>创建渲染器失败！请确认系统已安装 DirectX9。</translation>
     </message>
     <message>
         <source>Init Renderer Fail!Make sure that the graphics driver is operating normally.</source>
-        <translation type="unfinished"></translation>
+        <translation>初始化渲染器失败！请确认显卡驱动工作正常。</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Middle</source>
-        <translation type="unfinished"></translation>
+        <translation>居中</translation>
     </message>
     <message>
         <source>Horizontally Middle</source>
-        <translation type="unfinished"></translation>
+        <translation>水平居中</translation>
     </message>
     <message>
         <source>Vertically Middle</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直居中</translation>
     </message>
     <message>
         <source>To Left</source>
-        <translation type="unfinished"></translation>
+        <translation>靠左</translation>
     </message>
     <message>
         <source>To Right</source>
-        <translation type="unfinished"></translation>
+        <translation>靠右</translation>
     </message>
     <message>
         <source>To Top</source>
-        <translation type="unfinished"></translation>
+        <translation>靠上</translation>
     </message>
     <message>
         <source>To Bootom</source>
-        <translation type="unfinished"></translation>
+        <translation>靠下</translation>
     </message>
     <message>
         <source>Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>全屏</translation>
     </message>
     <message>
         <source>Horizontally Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>水平全屏</translation>
     </message>
     <message>
         <source>Horizontally 1/2</source>
-        <translation type="unfinished"></translation>
+        <translation>水平 1/2</translation>
     </message>
     <message>
         <source>Horizontally 1/3</source>
-        <translation type="unfinished"></translation>
+        <translation>水平 1/3</translation>
     </message>
     <message>
         <source>Horizontally 1/4</source>
-        <translation type="unfinished"></translation>
+        <translation>水平 1/4</translation>
     </message>
     <message>
         <source>Vertically Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直全屏</translation>
     </message>
     <message>
         <source>Vertically1/2</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直 1/2</translation>
     </message>
     <message>
         <source>Vertically1/3</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直 1/3</translation>
     </message>
     <message>
         <source>Vertically1/4</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直 1/4</translation>
     </message>
 </context>
 <context>
     <name>Ky::KTreeWidget</name>
     <message>
         <source>New Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>新建屏幕</translation>
     </message>
     <message>
         <source>SourceFile</source>
-        <translation type="unfinished"></translation>
+        <translation>素材文件</translation>
     </message>
     <message>
         <source>Add %1</source>
-        <translation type="unfinished"></translation>
+        <translation>添加%1</translation>
     </message>
     <message>
         <source>New %1</source>
-        <translation type="unfinished"></translation>
+        <translation>新建%1</translation>
     </message>
     <message>
         <source>All suport</source>
-        <translation type="unfinished"></translation>
+        <translation>所有支持的文件</translation>
     </message>
     <message>
         <source>All (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>所有文件 (*.*)</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>打开文件</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Save as ...</source>
-        <translation type="unfinished"></translation>
+        <translation>另存为...</translation>
     </message>
     <message>
         <source>Save %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>是否保存 %1？</translation>
     </message>
     <message>
         <source>%1 is changed save it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已修改，是否保存？</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>导出</translation>
     </message>
     <message>
         <source>Directory &quot;TessalyExport&quot; is not empty, select &quot;OK&quot; will delete its contents, select &quot;Cancel&quot; will terminate the export!</source>
-        <translation type="unfinished"></translation>
+        <translation>目录 &quot;TessalyExport&quot; 不为空。选择 &quot;OK&quot; 将删除其中的内容，选择 &quot;Cancel&quot; 将终止导出！</translation>
     </message>
     <message>
         <source>Cannot export to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法导出到 %1。</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>导入</translation>
     </message>
     <message>
         <source>Delete %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>确定删除 %1？</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>This function is not available yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>此功能暂不可用。</translation>
     </message>
     <message>
         <source>Please Create A Screen First!</source>
-        <translation type="unfinished"></translation>
+        <translation>请先新建屏幕！</translation>
     </message>
     <message>
         <source>The project is not ready, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>项目尚未就绪，请稍候...</translation>
     </message>
 </context>
 <context>
     <name>Ky::KWorkbench</name>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>文件(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>设置(&amp;S)</translation>
     </message>
     <message>
         <source>&amp;Control</source>
-        <translation type="unfinished"></translation>
+        <translation>控制(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
+        <translation>语言(&amp;L)</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>帮助(&amp;H)</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>To U-disk</source>
-        <translation type="unfinished"></translation>
+        <translation>导出到U盘</translation>
     </message>
     <message>
         <source>Tessaly</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessaly</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished">播放</translation>
+        <translation>播放</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>暂停</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Screen</source>
-        <translation type="unfinished">屏幕</translation>
+        <translation>屏幕</translation>
     </message>
     <message>
         <source>Device Connect:</source>
-        <translation type="unfinished"></translation>
+        <translation>设备已连接：</translation>
     </message>
     <message>
         <source>Device Disconnect:</source>
-        <translation type="unfinished"></translation>
+        <translation>设备已断开：</translation>
     </message>
     <message>
         <source>No Device Connect!</source>
-        <translation type="unfinished"></translation>
+        <translation>未连接设备！</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>%1 is running!</source>
-        <translation type="unfinished">%1 正在运行！</translation>
+        <translation>%1 正在运行！</translation>
     </message>
     <message>
         <source>Please Select A Screen!</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择一个屏幕！</translation>
     </message>
     <message>
         <source>About %1</source>
-        <translation type="unfinished"></translation>
+        <translation>关于 %1</translation>
     </message>
     <message>
         <source>Version </source>
-        <translation type="unfinished"></translation>
+        <translation>版本 </translation>
     </message>
 </context>
 <context>
@@ -1214,72 +1214,72 @@
     </message>
     <message>
         <source>the list &quot;%1&quot; of &quot;%2&quot; has the row key &quot;%3&quot;, which is not an XML name</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%2&quot; 的列表 &quot;%1&quot; 中的行键 &quot;%3&quot; 不是有效的 XML 名称</translation>
     </message>
     <message>
         <source>%1 is not a project file: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是项目文件：%2</translation>
     </message>
     <message>
         <source>%1 is not a project file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是项目文件</translation>
     </message>
     <message>
         <source>%1 is damaged at line %2: %3; only the part before the damage was read</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 在第 %2 行损坏：%3；仅读取了损坏处之前的部分</translation>
     </message>
     <message>
         <source>%1 is a directory, not a project file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是目录，不是项目文件</translation>
     </message>
     <message>
         <source>%1: no such file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：文件不存在</translation>
     </message>
     <message>
         <source>Cannot read %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取 %1：%2</translation>
     </message>
     <message>
         <source>Nothing to write to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可写入 %1 的内容</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入 %1：%2</translation>
     </message>
     <message>
         <source>The node document</source>
-        <translation type="unfinished"></translation>
+        <translation>节点文档</translation>
     </message>
 </context>
 <context>
     <name>Ky::MediaFile</name>
     <message>
         <source>Cannot copy %1 into %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将 %1 复制到 %2</translation>
     </message>
 </context>
 <context>
     <name>Ky::SingleApplication</name>
     <message>
         <source>%1 is already running but does not answer. Close it or wait until it responds, then start it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已在运行，但没有响应。请关闭它或等待其响应，然后重新启动。</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Kestrova: projects, preview and maintenance for LED display signs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova：LED 显示屏的项目编辑、预览与维护工具。</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>请尝试 &apos;%1 --help&apos;。</translation>
     </message>
 </context>
 </TS>
