@@ -282,69 +282,6 @@
     </message>
 </context>
 <context>
-    <name>Ky::KAnimPlugin::KGifClient</name>
-    <message>
-        <source>File Attribute</source>
-        <translation>文件属性</translation>
-    </message>
-    <message>
-        <source>File Path</source>
-        <translation>文件路径</translation>
-    </message>
-    <message>
-        <source>Width</source>
-        <translation>宽度</translation>
-    </message>
-    <message>
-        <source>Height</source>
-        <translation>高度</translation>
-    </message>
-    <message>
-        <source>Frames</source>
-        <translation>帧数</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>时长</translation>
-    </message>
-    <message>
-        <source>Effect</source>
-        <translation>特效</translation>
-    </message>
-    <message>
-        <source>Display</source>
-        <translation>显示</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>清除</translation>
-    </message>
-    <message>
-        <source>Hold</source>
-        <translation>停留时间</translation>
-    </message>
-    <message>
-        <source>0.1S</source>
-        <translation>0.1秒</translation>
-    </message>
-    <message>
-        <source>No Effect</source>
-        <translation>无特效</translation>
-    </message>
-    <message>
-        <source>Random</source>
-        <translation>随机</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>File %1 not found!</source>
-        <translation>文件 %1 未找到！</translation>
-    </message>
-</context>
-<context>
     <name>Ky::KAppConfig</name>
     <message>
         <source>Warning</source>
@@ -520,6 +457,69 @@
     </message>
 </context>
 <context>
+    <name>Ky::KEffectPanel</name>
+    <message>
+        <source>File Attribute</source>
+        <translation>文件属性</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>帧数</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>特效</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>停留时间</translation>
+    </message>
+    <message>
+        <source>0.1S</source>
+        <translation>0.1秒</translation>
+    </message>
+    <message>
+        <source>No Effect</source>
+        <translation>无特效</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>随机</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>File %1 not found!</source>
+        <translation>文件 %1 未找到！</translation>
+    </message>
+</context>
+<context>
     <name>Ky::KFrame</name>
     <message>
         <source>Rotate</source>
@@ -605,66 +605,6 @@
 </context>
 <context>
     <name>Ky::KImagePlugin::KPhotoClient</name>
-    <message>
-        <source>File Attribute</source>
-        <translation>文件属性</translation>
-    </message>
-    <message>
-        <source>File Path</source>
-        <translation>文件路径</translation>
-    </message>
-    <message>
-        <source>Width</source>
-        <translation>宽度</translation>
-    </message>
-    <message>
-        <source>Height</source>
-        <translation>高度</translation>
-    </message>
-    <message>
-        <source>Frames</source>
-        <translation>帧数</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>时长</translation>
-    </message>
-    <message>
-        <source>Effect</source>
-        <translation>特效</translation>
-    </message>
-    <message>
-        <source>Display</source>
-        <translation>显示</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>清除</translation>
-    </message>
-    <message>
-        <source>Hold</source>
-        <translation>停留时间</translation>
-    </message>
-    <message>
-        <source>0.1S</source>
-        <translation>0.1秒</translation>
-    </message>
-    <message>
-        <source>No Effect</source>
-        <translation>无特效</translation>
-    </message>
-    <message>
-        <source>Random</source>
-        <translation>随机</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>File %1 not found!</source>
-        <translation>文件 %1 未找到！</translation>
-    </message>
     <message>
         <source>Choose</source>
         <translation>选择</translation>

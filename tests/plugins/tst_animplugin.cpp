@@ -8,12 +8,14 @@
 #include "krenderevent.h"
 #include "krendereventlog.h"
 #include "ktestmain.h"
+#include "ktranslation.h"
 #include "scenerender.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void duration();
     void holdChangeWhilePlaying();
     void panelForMissingFile();
+    void panelFollowsTheLanguage();
 
 private:
     KEffectNode* Add(ContentTree& tree, const QString& file);
@@ -274,4 +277,29 @@ void TestAnimPlugin::panelForMissingFile()
 }
 
 KESTROVA_TEST_MAIN(TestAnimPlugin)
+// The GIF panel's texts are the ones every picture panel shares; they still come out in the
+// chosen language.
+void TestAnimPlugin::panelFollowsTheLanguage()
+{
+    KTranslation* service = KTranslation::instance();
+    *service->languages() = {
+        {QStringLiteral("English"), QStringLiteral("translations/kestrova_en.qm"),
+         QStringLiteral("1033")},
+        {QStringLiteral("Chinese"), QStringLiteral("translations/kestrova_zh_CN.qm"),
+         QStringLiteral("2052")}};
+    service->set_language(QStringLiteral("English"));
+    QWidget* panel = m_plugin->GetClient()->ClientWidget();
+    auto* effect = panel->findChild<QGroupBox*>(QStringLiteral("gbEffect"));
+    auto* file = panel->findChild<QGroupBox*>(QStringLiteral("gbFileAttr"));
+    auto* random = panel->findChild<QPushButton*>(QStringLiteral("btnRandom"));
+    QVERIFY(effect && file && random);
+    QCOMPARE(effect->title(), QStringLiteral("Effect"));
+    service->set_language(QStringLiteral("Chinese"));
+    QCOMPARE(effect->title(), QStringLiteral("特效"));
+    QCOMPARE(file->title(), QStringLiteral("文件属性"));
+    QCOMPARE(random->text(), QStringLiteral("随机"));
+    service->set_language(QStringLiteral("English"));
+    QCOMPARE(random->text(), QStringLiteral("Random"));
+}
+
 #include "tst_animplugin.moc"
