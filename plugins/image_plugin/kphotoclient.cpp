@@ -1,6 +1,7 @@
 #include "kphotoclient.h"
 
 #include "kappconfig.h"
+#include "kimageplugin.h"
 #include "kphotonode.h"
 #include "kprompt.h"
 
@@ -104,8 +105,9 @@ void KPhotoClient::ON_Choose()
     if (!node)
         return;
     KAppConfig* config = KAppConfig::instance();
-    const QString file = Prompt::OpenFileName(
-        nullptr, Text("Choose Image File"), config->GetLastImageFilePath(), config->SuportImage());
+    const QString file =
+        Prompt::OpenFileName(nullptr, Text("Choose Image File"), config->GetLastImageFilePath(),
+                             KImagePlugin::PictureFilter());
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     m_updating = true;
