@@ -1,11 +1,11 @@
 #include "ktextnode.h"
 
+#include "kmediafile.h"
 #include "ktextpainter.h"
 #include "scenerender.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -102,15 +102,15 @@ QStringList KTextNode::PageFiles() const
 void KTextNode::Generator(const QString& path, QList<KSendFileInfo>& files)
 {
     const KTextPainter painter(*this);
-    const QList<QImage> images =
-        GetDirection() == Pages ? painter.Pages() : QList<QImage>{painter.Strip()};
-    SetPageCount(int(images.size()));
+    const bool paged = GetDirection() == Pages;
+    const int count = paged ? painter.PageCount() : 1;
+    SetPageCount(count);
     QStringList names;
     QStringList digests;
-    const QString dir = path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir()
-                            ? QDir(path).absolutePath() + QLatin1Char('/')
-                            : QFileInfo(path).absolutePath() + QLatin1Char('/');
-    for (const QImage& image : images) {
+    const QString dir = MediaFile::DirectoryOf(path);
+    for (int i = 0; i < count; ++i) {
+        // One page at a time, so a long text never holds all its pages in memory.
+        const QImage image = paged ? painter.Page(i) : painter.Strip();
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

@@ -117,15 +117,6 @@ QImage KTextPainter::Page(int index) const
     return Finish(letters);
 }
 
-QList<QImage> KTextPainter::Pages() const
-{
-    QList<QImage> pages;
-    const int count = PageCount();
-    for (int i = 0; i < count; ++i)
-        pages.append(Page(i));
-    return pages;
-}
-
 QImage KTextPainter::Strip() const
 {
     const bool left = m_direction == KTextNode::ScrollLeft;

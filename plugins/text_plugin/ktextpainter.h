@@ -27,8 +27,7 @@ public:
 
     QSize size() const { return m_size; }
     int PageCount() const;
-    // Every page, each of the area's size, on the background.
-    QList<QImage> Pages() const;
+    // A page of the area's size on the background; blank past the last page.
     QImage Page(int index) const;
 
     // The whole text for scrolling: one line as high as the area (left), or the text wrapped

@@ -77,11 +77,6 @@ IContentRender* KTextPlugin::CreateAreaRender(KNode* node)
 
 KNode* KTextPlugin::AddFile(KModel* model, const QModelIndex& parent, int row)
 {
-    return NewFile(model, parent, row);
-}
-
-KNode* KTextPlugin::NewFile(KModel* model, const QModelIndex& parent, int row)
-{
     auto* node = new KTextNode;
     node->InitNewNode(tr("Text"));
     if (model)

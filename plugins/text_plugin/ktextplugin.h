@@ -10,7 +10,7 @@ namespace Ky::KTextPlugin {
 class KTextClient;
 
 // The text kind: rich text written in its panel, shown as pages or scrolling on the sign.
-// It has no media file: adding one makes a new text.
+// It has no media file: adding one makes a new text, without asking for a file.
 class KTextPlugin : public QObject, public INodePlugin
 {
     Q_OBJECT
@@ -27,8 +27,6 @@ public:
     INodeClient* GetClient() override;
     IContentRender* CreateAreaRender(KNode* node) override;
     KNode* AddFile(KModel* model, const QModelIndex& parent, int row) override;
-    bool OverrideNewFile() override { return true; }
-    KNode* NewFile(KModel* model, const QModelIndex& parent, int row) override;
     void D3DLoseDevice() override;
 
 private:

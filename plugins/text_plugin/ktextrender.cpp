@@ -60,7 +60,7 @@ void KTextRender::Start(quint32 area)
         m_state = RENDER_BY_ENGINE;
         ShowPage(0);
     } else {
-        m_pages = painter.Pages();
+        m_pageCount = painter.PageCount();
         m_state = RENDER_BY_SESSION;
         ShowPage(0);
     }
@@ -75,12 +75,9 @@ void KTextRender::ShowPage(int index)
     m_elapsed = 0;
     const QSize size = m_node->Size();
     const int border = m_node->FrameHeight();
-    m_texture = CreateTexture(size.width(), size.height());
-    if (!m_texture)
-        return;
     quint32 effect[SceneEffectFieldCount] = {0, 0, 0, 0, 0, SceneHoldForever};
     if (!m_scrolling) {
-        const bool last = index + 1 >= int(m_pages.size());
+        const bool last = index + 1 >= m_pageCount;
         const int display = m_node->GetDispEffect();
         const int clear = m_node->GetClearEffect();
         effect[SceneDisplayEffect] = quint32(display);
@@ -95,16 +92,12 @@ void KTextRender::ShowPage(int index)
             effect[SceneHold] = hold;
     }
     // The content starts where the area's border ends.
-    const qint32 rects[8] = {border, border, size.width(), size.height(),
-                             0,      0,      size.width(), size.height()};
-    m_session = CreatePictureSession(2, &m_texture, 4, effect, rects, 0);
-    if (!m_session)
+    const QRect place(border, border, size.width(), size.height());
+    if (!m_picture.Create(m_area, size, size, effect, place, SceneKeyNone, SceneFillStretch))
         return;
-    const QImage image =
-        m_scrolling ? KTextPainter(*m_node).Frame(m_strip, 0) : m_pages.value(index);
-    UpdateTextureData(m_texture, image.constBits(), image.width(), image.height());
-    AddPictureSession(m_area, m_session, 0);
-    if (m_scrolling || index + 1 < int(m_pages.size()))
+    const KTextPainter painter(*m_node);
+    m_picture.Upload(m_scrolling ? painter.Frame(m_strip, 0) : painter.Page(index));
+    if (m_scrolling || index + 1 < m_pageCount)
         m_tick.start(TickMs);
 }
 
@@ -117,7 +110,7 @@ int KTextRender::Offset() const
 
 void KTextRender::OnTick()
 {
-    if (!m_node || !m_session)
+    if (!m_node || !m_picture.session())
         return;
     m_elapsed += TickMs;
     if (!m_scrolling) {
@@ -127,8 +120,7 @@ void KTextRender::OnTick()
             m_tick.start(TickMs);
         return;
     }
-    const QImage frame = KTextPainter(*m_node).Frame(m_strip, Offset());
-    UpdateTextureData(m_texture, frame.constBits(), frame.width(), frame.height());
+    m_picture.Upload(KTextPainter(*m_node).Frame(m_strip, Offset()));
     if (!m_reported && m_elapsed >= m_end) {
         // The text goes on moving until the area plays its next content.
         m_reported = true;
@@ -142,20 +134,14 @@ void KTextRender::Pause()
     m_paused = !m_paused;
     if (m_paused)
         m_tick.stop();
-    else if (m_session && (m_scrolling || m_page + 1 < int(m_pages.size())))
+    else if (m_picture.session() && (m_scrolling || m_page + 1 < m_pageCount))
         m_tick.start(TickMs);
 }
 
 void KTextRender::FreeSession()
 {
     m_tick.stop();
-    if (m_session) {
-        RemovePictureSession(m_area, m_session);
-        FreePictureSession(m_session);
-    }
-    if (m_texture)
-        FreeTexture(m_texture);
-    m_session = m_texture = 0;
+    m_picture.Release();
 }
 
 void KTextRender::Stop()

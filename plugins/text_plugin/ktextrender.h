@@ -2,6 +2,7 @@
 
 #include "icontentrender.h"
 #include "kframetimer.h"
+#include "kpicturesession.h"
 
 #include <QImage>
 #include <QObject>
@@ -35,7 +36,7 @@ public:
     RenderState GetRenderState() override { return m_state; }
 
     int CurrentPage() const { return m_page; }
-    int PageCount() const { return int(m_pages.size()); }
+    int PageCount() const { return m_pageCount; }
     // Pixels the scrolling text has moved so far.
     int Offset() const;
 
@@ -47,9 +48,8 @@ private:
 
     QPointer<KTextNode> m_node;
     quint32 m_area = 0;
-    quint32 m_texture = 0;
-    quint32 m_session = 0;
-    QList<QImage> m_pages;
+    KPictureSession m_picture;
+    int m_pageCount = 0; // pages are drawn when they are shown, so long texts cost no memory
     QImage m_strip;
     int m_page = -1;
     qint64 m_elapsed = 0; // ms played of the running page, or of the scrolling

@@ -134,7 +134,7 @@ void TestTextPlugin::cleanupTestCase()
 KTextEffectNode* TestTextPlugin::NewText(ContentTree& tree, const QString& html)
 {
     auto* node = qobject_cast<KTextEffectNode*>(
-        m_plugin->NewFile(&tree.model, tree.areaIndex(), int(tree.area->children().size())));
+        m_plugin->AddFile(&tree.model, tree.areaIndex(), int(tree.area->children().size())));
     if (node)
         node->SetHtmlText(html);
     return node;
@@ -145,10 +145,11 @@ void TestTextPlugin::kind()
     QCOMPARE(m_plugin->name(), QStringLiteral("Text"));
     QCOMPARE(m_plugin->level(), LEVEL_CONTENT);
     QVERIFY(!m_plugin->icon().isNull());
-    QVERIFY(m_plugin->OverrideNewFile());
-    QVERIFY(KPluginManager::instance()->GetOverrideNewFilePlugin().contains(m_plugin));
+    // Adding a text asks for no file, so the ordinary add entry serves.
+    QVERIFY(!m_plugin->OverrideNewFile());
+    QVERIFY(KPluginManager::instance()->GetContentPlugin().contains(m_plugin));
     ContentTree tree(QStringLiteral("Q741"), kScreen, QRect(QPoint(), kScreen));
-    KNode* node = m_plugin->NewFile(&tree.model, tree.areaIndex(), 0);
+    KNode* node = m_plugin->AddFile(&tree.model, tree.areaIndex(), 0);
     QVERIFY(node);
     QCOMPARE(node->Type(), kType);
     QCOMPARE(tree.area->children().value(0), node);
@@ -376,6 +377,14 @@ void TestTextPlugin::sendSetHoldsTheRenderedPages()
     QCOMPARE(again.size(), 2);
     QCOMPARE(again[0].md5, files[0].md5);
     QCOMPARE(again[1].md5, files[1].md5);
+    // Pages that cannot be written are listed without a digest, never as sent.
+    QList<KSendFileInfo> lost;
+    node->Generator(m_dir.filePath("missing/dir/"), lost);
+    QCOMPARE(lost.size(), 2);
+    for (const KSendFileInfo& page : std::as_const(lost)) {
+        QVERIFY(page.md5.isEmpty());
+        QVERIFY(!QFile::exists(page.path));
+    }
 }
 
 void TestTextPlugin::panelEditsTheNode()
