@@ -104,6 +104,7 @@ private Q_SLOTS:
     void pagesFollowEachOtherAndEndOnce();
     void scrollingMovesAtItsSpeed_data();
     void scrollingMovesAtItsSpeed();
+    void scrollingTextEndsOnceAfterItsTime();
     void chineseTextRenders();
     void roundTripThroughAProjectFile();
     void copyAndPaste();
@@ -232,6 +233,11 @@ void TestTextPlugin::pagesFollowEachOtherAndEndOnce()
     QCOMPARE(stage.render->GetRenderState(), RENDER_BY_SESSION);
     const QImage first = stage.After(500);
     QVERIFY(Count(first, kRed) > 0);
+    // The renderer, not the service's clock, moves to the next page: a service clock that
+    // runs ahead must not end the content on its first page.
+    StepRenderer(3000);
+    QCoreApplication::sendPostedEvents(&stage.log);
+    QVERIFY(stage.log.events.isEmpty());
     const QImage second = stage.After(1000);
     QVERIFY(Count(second, kRed) > 0);
     QVERIFY(first != second);
@@ -273,6 +279,25 @@ void TestTextPlugin::scrollingMovesAtItsSpeed()
         QCOMPARE(b.copy(0, 0, 64, 32 - shift), a.copy(0, shift, 64, 32 - shift));
     QVERIFY(a != b);
     QVERIFY(stage.log.events.isEmpty());
+}
+
+void TestTextPlugin::scrollingTextEndsOnceAfterItsTime()
+{
+    ContentTree tree(QStringLiteral("Q741"), kScreen, QRect(QPoint(), kScreen));
+    KTextEffectNode* node = NewText(tree, Html(QStringLiteral("TIMED"), 14));
+    node->SetAttribute(QStringLiteral("ScrollDirection"), 1);
+    node->SetPlayType(QStringLiteral("ByTime"));
+    node->SetByTime(2);
+    Stage stage(node);
+    stage.After(1900);
+    QVERIFY(stage.log.events.isEmpty());
+    stage.After(200);
+    QCOMPARE(stage.log.events.size(), 1);
+    QCOMPARE(stage.log.events[0].first, stage.area);
+    // It goes on moving until the area plays its next content, without reporting again.
+    const QImage later = stage.After(2000);
+    QCOMPARE(stage.log.events.size(), 1);
+    QVERIFY(later != stage.After(500));
 }
 
 void TestTextPlugin::chineseTextRenders()
