@@ -11,10 +11,14 @@
 #include "kxmldataaccess.h"
 #include "scenerender.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFontDatabase>
+#include <QSpinBox>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -428,6 +432,21 @@ void TestTextPlugin::panelEditsTheNode()
     editor->selectAll();
     editor->insertPlainText(QStringLiteral("Edited 文字"));
     QVERIFY(node->GetHtmlText().contains(QStringLiteral("Edited 文字")));
+    // The tool bar styles the selection, in pixels.
+    editor->selectAll();
+    panel->findChild<QToolButton*>(QStringLiteral("btnBold"))->click();
+    panel->findChild<QSpinBox*>(QStringLiteral("sbFontSize"))->setValue(30);
+    const QString html = node->GetHtmlText();
+    QVERIFY2(html.contains(QStringLiteral("font-weight:700")), qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("font-size:30px")), qPrintable(html));
+    // Settings go to the node at once.
+    auto* mode = panel->findChild<QComboBox*>(QStringLiteral("cmbPlayMode"));
+    mode->setCurrentIndex(2);
+    Q_EMIT mode->activated(2);
+    QCOMPARE(node->GetAttributeToInt(QStringLiteral("ScrollDirection")), 2);
+    QVERIFY(panel->findChild<QSpinBox*>(QStringLiteral("sbSpeed"))->isEnabled());
+    panel->findChild<QCheckBox*>(QStringLiteral("cbHollow"))->setChecked(true);
+    QCOMPARE(node->GetUseHollow(), 1);
     panel->resize(560, 620);
     Ky::Test::SaveScreenshot(panel, QStringLiteral("text_panel"));
     client->SetNode(nullptr);
