@@ -173,7 +173,8 @@ void TestKTreeWidget::contextMenuFollowsTheLevel_data()
                                                 "Add Program", "Send",   "Close"};
     QTest::newRow("program") << 2
                              << QStringList{"Rename", "Delete", "Add Program", "Add Area", "Copy"};
-    QTest::newRow("area") << 3 << QStringList{"Rename", "Delete", "Add Area", "Add Gif", "Copy"};
+    QTest::newRow("area") << 3 << QStringList{"Rename",  "Delete",   "Add Area",
+                                              "Add Gif", "Add Text", "Copy"};
 }
 
 void TestKTreeWidget::contextMenuFollowsTheLevel()
