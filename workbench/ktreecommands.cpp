@@ -364,17 +364,20 @@ void KTreeCommands::AddSourceFiles(const QStringList& files)
     const QList<INodePlugin*> kinds = KPluginManager::instance()->GetContentPlugin();
     KNode* last = nullptr;
     QStringList refused;
+    int row = at.row;
     for (const QString& file : files) {
         KNode* made = nullptr;
         if (QFileInfo(file).isFile()) {
             for (INodePlugin* kind : kinds) {
-                if ((made = kind->AddFileBasisSuffix(file, model, at.parent, at.row)))
+                if ((made = kind->AddFileBasisSuffix(file, model, at.parent, row)))
                     break;
             }
         }
-        if (made)
+        // The contents keep the order in which the files were chosen.
+        if (made) {
             last = made;
-        else
+            ++row;
+        } else
             refused << QDir::toNativeSeparators(file);
     }
     if (last) {

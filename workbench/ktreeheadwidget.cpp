@@ -2,6 +2,7 @@
 
 #include "ktreewidget.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -35,6 +36,9 @@ KTreeHeadWidget::KTreeHeadWidget(KTreeWidget* tree, QWidget* parent) : QWidget(p
         auto* button = new QToolButton(this);
         button->setAutoRaise(true);
         button->setDefaultAction(action);
+        // Without the icon resources the command still shows, by its name.
+        if (action->icon().isNull())
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         row->addWidget(button);
         m_buttons << button;
     }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -109,7 +110,8 @@ KTreeWidget::~KTreeWidget()
 QAction* KTreeWidget::MakeAction(const char* icon, const char* slot)
 {
     auto* action = new QAction(this);
-    if (icon)
+    // An icon of a missing resource would draw nothing; the text stands in for it.
+    if (icon && QFile::exists(QString::fromLatin1(icon)))
         action->setIcon(QIcon(QString::fromLatin1(icon)));
     connect(action, SIGNAL(triggered()), this, slot);
     return action;

@@ -482,13 +482,20 @@ void TestKTreeWidget::droppedFilesBecomeContents()
     const QString blue = Picture(m_media.path(), "blue.png", 0xFF0000FF);
     QSignalSpy layers(tree, &KTreeWidget::LayersChanged);
     DropFiles({red, blue}, area);
-    QCOMPARE(area->children().size(), 2);
+    area->set_name("A");
+    // In the order they were dropped, the last one current.
+    QCOMPARE(Shape(area), QStringLiteral("A(red,blue)"));
+    QCOMPARE(tree->CurrentNode(), area->children().last());
     QCOMPARE(second->children().size(), 0);
     QCOMPARE(tree->CurrentNode()->parent(), area);
     QVERIFY(layers.size() >= 1);
     // Dropped on a program, they go into its first area.
-    DropFiles({red}, area->parent());
-    QCOMPARE(area->children().size(), 3);
+    Click(area->children().first());
+    DropFiles({blue}, area->parent());
+    QCOMPARE(Shape(area), QStringLiteral("A(blue,red,blue)"));
+    // Dropped on a content, right after it.
+    DropFiles({red}, area->children().at(1));
+    QCOMPARE(Shape(area), QStringLiteral("A(blue,red,red,blue)"));
     QVERIFY(Prompt::Records().isEmpty());
 }
 
@@ -579,11 +586,13 @@ void TestKTreeWidget::screenshot()
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new KTreeHeadWidget(tree, &frame));
+    auto* head = new KTreeHeadWidget(tree, &frame);
+    layout->addWidget(head);
     layout->addWidget(tree);
     frame.resize(260, 360);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(head->Buttons().first()->isVisible());
     SaveScreenshot(&frame, "ktreewidget");
     tree->setParent(nullptr);
 }
