@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void renameByEditing();
     void droppedFilesBecomeContents();
     void droppedFilesNoKindTakesAreRefused();
+    void droppedItemsStillMoveThroughTheModel();
+    void previewActivationSelects();
     void deviceCommandsAreNotAvailableYet_data();
     void deviceCommandsAreNotAvailableYet();
     void editScreenChangesSizeAndDropsForeignDevices();
@@ -525,6 +528,46 @@ void TestKTreeWidget::droppedFilesNoKindTakesAreRefused()
     DropFiles({good}, nullptr);
     QCOMPARE(KTreeWidget::instance()->Screens().size(), 0);
     QCOMPARE(Messages(), QStringList{"Please Create A Screen First!"});
+}
+
+void TestKTreeWidget::droppedItemsStillMoveThroughTheModel()
+{
+    KTreeWidget* tree = KTreeWidget::instance();
+    KNode* area = NewScreen();
+    area->set_name("moving");
+    KNode* first = area->parent();
+    KNode* second = tree->InsertNode("KY_OrdinaryScene_Plugin")->parent();
+    KModel* model = tree->GetModel();
+    // What the view's drag carries: the model's own document of the item.
+    std::unique_ptr<QMimeData> mime(model->mimeData({model->IndexFromNode(area)}));
+    QVERIFY(mime);
+    const QPoint at = tree->visualRect(model->IndexFromNode(second)).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(second->children().size(), 2);
+    QVERIFY(second->children().first()->name() == "moving" ||
+            second->children().last()->name() == "moving");
+    // The original leaves when the view's drag ends, which this synthetic drop does not run.
+    QCOMPARE(first->children(), QList<KNode*>{area});
+    QSignalSpy layers(tree, &KTreeWidget::LayersChanged);
+    QTRY_VERIFY(!layers.isEmpty());
+}
+
+void TestKTreeWidget::previewActivationSelects()
+{
+    KTreeWidget* tree = KTreeWidget::instance();
+    KNode* area = NewScreen();
+    KNode* other = tree->InsertNode("KY_Frame_Plugin");
+    QCOMPARE(tree->CurrentNode(), other);
+    QSignalSpy selected(tree, &KTreeWidget::SelectedNodeChanged);
+    tree->OnNodeActivate(area);
+    QCOMPARE(tree->CurrentNode(), area);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().first().value<KNode*>(), area);
+    QCOMPARE(Enabled(), QStringLiteral("C--DX"));
 }
 
 void TestKTreeWidget::deviceCommandsAreNotAvailableYet_data()
