@@ -85,6 +85,8 @@ private Q_SLOTS:
     void deviceCommandsAreNotAvailableYet_data();
     void deviceCommandsAreNotAvailableYet();
     void editScreenChangesSizeAndDropsForeignDevices();
+    void widthComesFromTheSettings_data();
+    void widthComesFromTheSettings();
     void screenshot();
 
 private:
@@ -612,6 +614,29 @@ void TestKTreeWidget::editScreenChangesSizeAndDropsForeignDevices()
     QCOMPARE(devices.size(), 0);
     QCOMPARE(screen->GetPos(), QPoint(5, 6));
     QCOMPARE(tree->CurrentNode(), area);
+}
+
+void TestKTreeWidget::widthComesFromTheSettings_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("width");
+    QTest::newRow("stored width") << QVariant(340) << 340;
+    QTest::newRow("too narrow") << QVariant(19) << 200;
+    QTest::newRow("narrowest kept") << QVariant(20) << 20;
+    QTest::newRow("not stored") << QVariant() << 200;
+    QTest::newRow("not a number") << QVariant("wide") << 200;
+}
+
+void TestKTreeWidget::widthComesFromTheSettings()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, width);
+    if (stored.isValid())
+        KAppConfig::s_setting->setValue("TreeViewWidth", stored);
+    else
+        KAppConfig::s_setting->remove("TreeViewWidth");
+    QCOMPARE(KTreeWidget::instance()->sizeHint(), QSize(width, 200));
+    KAppConfig::s_setting->remove("TreeViewWidth");
 }
 
 void TestKTreeWidget::screenshot()
