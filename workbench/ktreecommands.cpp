@@ -108,6 +108,11 @@ void KTreeCommands::Open(const QStringList& files)
     for (const QString& file : files) {
         if (file.isEmpty() || ScreenWithPath(file))
             continue;
+        // A project of the last session that was moved or deleted since is left out quietly.
+        if (!QFileInfo::exists(file)) {
+            qCInfo(lcModel) << "project file no longer exists:" << file;
+            continue;
+        }
         if (KControllerNode* screen = OpenOne(QFileInfo(file).absoluteFilePath()))
             last = screen;
     }

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void savedFileReadsBackEqual();
     void openAsksForFilesAndRemembersTheDirectory();
     void openingTheSameFileTwiceOpensItOnce();
+    void vanishedFilesAreSkippedQuietly();
     void badFileIsNamedOnceAndLeavesOthersAlone_data();
     void badFileIsNamedOnceAndLeavesOthersAlone();
     void missingMediaAreNamed();
@@ -136,6 +137,17 @@ void TestKTreeFiles::openingTheSameFileTwiceOpensItOnce()
     QVERIFY(Prompt::Records().isEmpty());
 }
 
+void TestKTreeFiles::vanishedFilesAreSkippedQuietly()
+{
+    const QString kept = SavedProject(m_dir.path(), "kept");
+    ClearTree();
+    KTreeWidget* tree = FreshTree();
+    tree->Open(QStringList{m_dir.path() + "/vanished.boo", kept});
+    QCOMPARE(tree->Screens().size(), 1);
+    QCOMPARE(tree->Screens().first()->filePath(), kept);
+    QVERIFY(Prompt::Records().isEmpty());
+}
+
 void TestKTreeFiles::badFileIsNamedOnceAndLeavesOthersAlone_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -146,7 +158,6 @@ void TestKTreeFiles::badFileIsNamedOnceAndLeavesOthersAlone_data()
                                  << false;
     QTest::newRow("cut short")
         << QByteArray("<?xml version=\"1.0\"?><Node Type=\"KY_Screen_Plugin\"><Data") << true;
-    QTest::newRow("missing") << QByteArray("-") << false;
 }
 
 void TestKTreeFiles::badFileIsNamedOnceAndLeavesOthersAlone()
@@ -159,8 +170,7 @@ void TestKTreeFiles::badFileIsNamedOnceAndLeavesOthersAlone()
     const QString shape = Shape();
     const QString bad = m_dir.path() + "/bad.boo";
     QFile::remove(bad);
-    if (content != "-")
-        Write(bad, content);
+    Write(bad, content);
     Prompt::Reset();
     tree->Open(QStringList{bad});
     QCOMPARE(Prompt::Records().size(), 1);
