@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QStringList sections = Ky::OperateBrightnessXml::GetPortTypeList(path);
     Ky::OperateBrightnessXml xml;
-    const bool readable = xml.read(path, QStringLiteral("One"));
+    const bool readable = xml.read(path, QStringLiteral("One")).ok();
     for (const QString& s : sections)
         xml.read(path, s);
 
@@ -42,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     xml.GetList(QStringLiteral("BrightSettingList"))
         ->AddItem()
         ->insert(QStringLiteral("Check"), QStringLiteral("1"));
-    const bool merged = xml.writer(path, QStringLiteral("One"), true);
+    const Ky::KStatus merged = xml.writer(path, QStringLiteral("One"), true);
     if (merged && !readable)
         std::abort(); // only a file we could read takes a merge
+    if (!merged && !merged.error().contains(path))
+        std::abort(); // a failure names the file
     if (merged) {
         const QStringList after = Ky::OperateBrightnessXml::GetPortTypeList(path);
         if (after.isEmpty() || after.last() != QLatin1String("One"))

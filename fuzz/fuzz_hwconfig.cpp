@@ -26,21 +26,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray buffer(reinterpret_cast<const char*>(data), qsizetype(size));
     unsigned int mask = 0;
     unsigned int netCard = 0;
-    if (!AnalyzeHwInfo(buffer, *config, mask, netCard))
-        return 0;
+    // Whatever the outcome (unparsable: record untouched; wrong root: corrected), the record
+    // is legal afterwards.
+    AnalyzeHwInfo(buffer, *config, mask, netCard);
 
     std::unique_ptr<ST_HwConfig> corrected(new ST_HwConfig(*config));
-    CorrectionHwConfig(*corrected);
-    if (!(*corrected == *config))
+    QList<Ky::KHwCorrection> corrections;
+    CorrectionHwConfig(*corrected, &corrections);
+    if (!(*corrected == *config) || !corrections.isEmpty())
         std::abort(); // correction is not idempotent
 
     Ky::DeriveHwConfig(*corrected);
     QByteArray doc;
     GeneratorConfig(doc, *config, static_cast<unsigned char>(netCard), QString(), HWG_AllWritable);
     std::unique_ptr<ST_HwConfig> again(new ST_HwConfig());
+    InitHwConfig(*again);
     unsigned int mask2 = 0;
     unsigned int netCard2 = 0;
-    if (!AnalyzeHwInfo(doc, *again, mask2, netCard2) || mask2 != HWG_AllWritable)
+    const auto read = AnalyzeHwInfo(doc, *again, mask2, netCard2);
+    if (!read || mask2 != HWG_AllWritable || !read->unreadValues.isEmpty())
         std::abort(); // our own document did not read back
     return 0;
 }

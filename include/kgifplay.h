@@ -2,6 +2,8 @@
 
 #include "kcore_global.h"
 #include "kframetimer.h"
+#include "kgifframes.h"
+#include "kpicturesession.h"
 #include "renderstate.h"
 #include "sessionparameter.h"
 
@@ -36,7 +38,7 @@ public:
     void Stop();
     RenderState GetRenderState() const { return m_state; }
     // The picture session, 0 when none; callers change its effects through the render service.
-    quint32 GetSession() const { return m_session; }
+    quint32 GetSession() const { return m_picture.session(); }
     // Changes the running session's hold, unless the engine itself ends the loops (then the
     // session holds until the engine reports).
     void UpdateHold(int ms);
@@ -48,8 +50,12 @@ public:
     int FrameCount() const { return m_frames; }
     int LoopDuration() const { return m_loop; }
     QSize PictureSize() const { return m_size; }
+    // The size the picture is uploaded at (a GIF no larger than its place), 0 x 0 when stopped.
+    QSize TextureSize() const { return m_picture.textureSize(); }
     // True when the engine, not the session's timing, reports the end of each loop.
     bool EngineEndsLoop() const;
+    // Why the picture shows nothing (damaged, too large), empty when it plays.
+    QString ErrorString() const { return m_error; }
 
 Q_SIGNALS:
     // A frame went to the texture (index counts from 0 within the loop).
@@ -68,9 +74,12 @@ private:
     quint8 m_spareFlag = 1;
     quint8 m_alphaBlend = 1;
     quint32 m_area = 0;
-    quint32 m_session = 0;
-    quint32 m_texture = 0;
-    std::unique_ptr<QImageReader> m_reader;
+    KPictureSession m_picture;
+    std::unique_ptr<QImageReader> m_reader; // pictures other than GIF
+    std::unique_ptr<KGifFrames> m_gif;      // GIFs, drawn at the size of their place
+    bool m_isGif = false;
+    QSize m_scaled; // decoding size of a picture larger than a texture
+    QString m_error;
     int m_frames = 0;
     int m_loop = 0;
     QSize m_size;

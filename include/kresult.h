@@ -8,11 +8,32 @@
 
 namespace Ky {
 
+// What every outcome carries beside its value: the cause of a failure, and warnings for what
+// went wrong without spoiling the result (a kind kept unchanged, a value corrected).
+class KOutcome
+{
+public:
+    QString error() const { return m_error; }
+
+    const QStringList& warnings() const { return m_warnings; }
+    void addWarning(const QString& warning) { m_warnings << warning; }
+    void addWarnings(const QStringList& warnings) { m_warnings << warnings; }
+
+protected:
+    void setError(const QString& error)
+    {
+        m_error = error.isEmpty() ? QStringLiteral("unknown error") : error;
+    }
+
+    QString m_error;
+    QStringList m_warnings;
+};
+
 // The outcome of a fallible operation: a value (or plain success), or the cause of the failure
-// in words that name the file or value concerned. Warnings travel beside either outcome for
-// what went wrong without spoiling the result (a kind kept unchanged, a value corrected).
-// The layer that talks to the operator shows the error once; nothing below it prompts.
-template <typename T = void> class KResult
+// in words that name the file or value concerned. The layer that talks to the operator shows
+// the error once; nothing below it prompts.
+template <typename T = void>
+class KResult : public KOutcome
 {
 public:
     KResult(T value) : m_value(std::move(value)) {}
@@ -20,7 +41,7 @@ public:
     static KResult failure(const QString& error)
     {
         KResult result;
-        result.m_error = error.isEmpty() ? QStringLiteral("unknown error") : error;
+        result.setError(error);
         return result;
     }
 
@@ -35,29 +56,14 @@ public:
     const T* operator->() const { return &*m_value; }
     T* operator->() { return &*m_value; }
 
-    QString error() const { return m_error; }
-
-    const QStringList& warnings() const { return m_warnings; }
-    KResult& addWarning(const QString& warning)
-    {
-        m_warnings << warning;
-        return *this;
-    }
-    KResult& addWarnings(const QStringList& warnings)
-    {
-        m_warnings << warnings;
-        return *this;
-    }
-
 private:
     KResult() = default;
 
     std::optional<T> m_value;
-    QString m_error;
-    QStringList m_warnings;
 };
 
-template <> class KResult<void>
+template <>
+class KResult<void> : public KOutcome
 {
 public:
     KResult() = default;
@@ -65,40 +71,21 @@ public:
     static KResult failure(const QString& error)
     {
         KResult result;
-        result.m_error = error.isEmpty() ? QStringLiteral("unknown error") : error;
+        result.setError(error);
         return result;
     }
 
-    // The failure of another result, with its cause and warnings.
-    template <typename U> static KResult from(const KResult<U>& other)
+    // Another result's failure (if any) and warnings, without its value.
+    static KResult from(const KOutcome& other)
     {
         KResult result;
-        if (!other.ok())
-            result.m_error = other.error();
+        result.m_error = other.error();
         result.m_warnings = other.warnings();
         return result;
     }
 
     bool ok() const { return m_error.isEmpty(); }
     explicit operator bool() const { return ok(); }
-
-    QString error() const { return m_error; }
-
-    const QStringList& warnings() const { return m_warnings; }
-    KResult& addWarning(const QString& warning)
-    {
-        m_warnings << warning;
-        return *this;
-    }
-    KResult& addWarnings(const QStringList& warnings)
-    {
-        m_warnings << warnings;
-        return *this;
-    }
-
-private:
-    QString m_error;
-    QStringList m_warnings;
 };
 
 using KStatus = KResult<void>;

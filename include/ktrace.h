@@ -10,20 +10,18 @@
 // operator.
 #define KY_TRACE(...) ::Ky::Trace(__FILE__, __PRETTY_FUNCTION__, __LINE__, __VA_ARGS__)
 
-KCORE_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcTrace)
+namespace Ky {
 
-    namespace Ky
-{
-
-    KCORE_EXPORT void Trace(const char* file, const char* prettyFunction, int line,
-                            const char* format, ...)
+KCORE_EXPORT void Trace(const char* file, const char* prettyFunction, int line, const char* format,
+                        ...)
 #if defined(__GNUC__)
-        __attribute__((format(printf, 4, 5)))
+    __attribute__((format(printf, 4, 5)))
 #endif
-        ;
+    ;
 
-    // "Ky::KModel::insertRows" from a compiler's full function signature.
-    KCORE_EXPORT const char* QualifiedFunctionName(const char* prettyFunction, char* buffer,
-                                                   int size);
+// "Ky::KModel::insertRows" from a compiler's full function signature.
+KCORE_EXPORT const char* QualifiedFunctionName(const char* prettyFunction, char* buffer, int size);
 
 } // namespace Ky
+
+KCORE_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcTrace)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kcore_global.h"
+#include "kresult.h"
 
 #include <QHash>
 #include <QMap>
@@ -38,14 +39,18 @@ public:
     const QHash<QString, KList*>& lists() const { return m_lists; }
     QString path() const { return m_path; }
 
-    // The "name" of every "PortType" of the file, in document order; empty when the file
-    // cannot be opened or parsed.
+    // The "name" of every "PortType" of the file, in document order, or why the file could not
+    // be read.
+    static KResult<QStringList> PortTypes(const QString& path);
+    // The same, empty when the file cannot be opened or parsed.
     static QStringList GetPortTypeList(const QString& path);
 
-    // Loads every section named `section` on top of what is held already.
-    bool read(const QString& path, const QString& section);
-    // Writes what is held as `section`: merged into the file (append) or as the whole file.
-    bool writer(const QString& path, const QString& section, bool append);
+    // Loads every section named `section` on top of what is held already; on failure (the
+    // cause names the file) nothing held changes.
+    KStatus read(const QString& path, const QString& section);
+    // Writes what is held as `section`: merged into the file (append) or as the whole file. A
+    // failure leaves the file as it was.
+    KStatus writer(const QString& path, const QString& section, bool append);
 
 private:
     void WriteSection(QXmlStreamWriter& writer, const QString& section) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kcore_global.h"
+#include "kpicturesession.h"
 #include "sessionparameter.h"
 
 #include <QImage>
@@ -28,7 +29,7 @@ public:
     // The size of the pictures to come, when it is not the place's; used by the next Init.
     void SetOtherRGBStreamSize(const QSize& size);
     void Stop();
-    quint32 GetSession() const { return m_session; }
+    quint32 GetSession() const { return m_picture.session(); }
     void Start() {}
     void Pause() {}
     const QImage& image() const { return m_image; }
@@ -39,8 +40,7 @@ private:
     quint32 m_fillType = 0;
     quint8 m_spareFlag = 1;
     quint32 m_area = 0;
-    quint32 m_session = 0;
-    quint32 m_texture = 0;
+    KPictureSession m_picture;
     QImage m_image;
     QSize m_otherSize;
     bool m_otherSizeSet = false;

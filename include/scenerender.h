@@ -85,6 +85,32 @@ enum SceneEffectField {
 };
 constexpr quint32 SceneHoldForever = 0x7FFFFFFF;
 
+// The phases of a picture in its area (UpdatePictureSessionEffect, GetPictureSessionState).
+enum ScenePhase {
+    ScenePhaseWaiting = -1, // not its turn yet
+    ScenePhaseDisplay = 0,
+    ScenePhaseClear = 1,
+    ScenePhaseHold = 2
+};
+
+// How a picture fills its place (UpdatePictureSessionFillType).
+enum SceneFillType : quint32 {
+    SceneFillStretch = 0,
+    SceneFillCentre = 1,   // natural size, centred
+    SceneFillTile = 2,     // natural size, repeated from the top left
+    SceneFillKeepRatio = 3 // as large as fits, aspect ratio kept, centred
+};
+
+// CreatePictureSession: the one kind of session (a picture from one texture), its pixel size,
+// and the colour keys the engines use (none, and the one still pictures are given).
+constexpr int ScenePictureFromTexture = 2;
+constexpr int ScenePixelBytes = 4;
+constexpr quint32 SceneKeyNone = 0;
+constexpr quint32 SceneKeyStillPicture = 0xFF010201;
+
+// SetPlayStatus.
+enum ScenePlayStatus { ScenePlaying = 0, ScenePaused = 1, SceneStopped = 2 };
+
 // kind 2: a picture drawn from one texture (textures points at its handle); pixelBytes 4: the
 // texture holds 32-bit pixels. effect points at the six values of the effect record;
 // rectangles at eight ints: the place in the area (x, y, width, height), then the part of the

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "kcore_global.h"
+#include "kresult.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <type_traits>
@@ -189,8 +192,39 @@ enum HwConfigGroup : unsigned int {
 // Netcard value that stands for every port in a save request.
 constexpr unsigned int kAllNetCards = 0xFFFFFFFFu;
 
+namespace Ky {
+
+// One field whose value the correction replaced: its name, the value it held and the one put
+// in its place.
+struct KCORE_EXPORT KHwCorrection
+{
+    QString field;
+    qint64 read = 0;
+    qint64 used = 0;
+
+    // "CellWidth: read 99, used 16"
+    QString text() const;
+    bool operator==(const KHwCorrection& o) const
+    {
+        return field == o.field && read == o.read && used == o.used;
+    }
+};
+
+// What reading a document found besides the record: the values that were not taken as
+// written (no number, no Base64, no time of day, a table too long), and the fields that the
+// correction replaced. The result's warnings say the same in words.
+struct KHwReadReport
+{
+    QStringList unreadValues;
+    QList<KHwCorrection> corrections;
+};
+
+} // namespace Ky
+
 KCORE_EXPORT void InitHwConfig(ST_HwConfig& config);
-KCORE_EXPORT void CorrectionHwConfig(ST_HwConfig& config);
+// Replaces every illegal value; each replacement is appended to corrections when given.
+KCORE_EXPORT void CorrectionHwConfig(ST_HwConfig& config,
+                                     QList<Ky::KHwCorrection>* corrections = nullptr);
 
 KCORE_EXPORT void BeginGeneratorBuf(QByteArray& buffer, unsigned char netCard);
 KCORE_EXPORT void GeneratorBuf(QByteArray& buffer, const QString& name, const QString& value);
@@ -210,9 +244,12 @@ class QDomElement;
 
 // Parses a document into the record (see the group flags for groupMask); netCard receives
 // the NetCard value when there is one. The buffer is replaced by its re-encoded form.
-// Returns false when the buffer is not a well-formed XML document (record untouched).
-KCORE_EXPORT bool AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& config, unsigned int& groupMask,
-                                unsigned int& netCard);
+// Fails when the buffer is not a well-formed XML document (record untouched) or its root is
+// not BoxHwConfig (nothing read, the record corrected all the same). Otherwise the report
+// lists the values that were no numbers and the fields the correction replaced.
+KCORE_EXPORT Ky::KResult<Ky::KHwReadReport> AnalyzeHwInfo(QByteArray& buffer, ST_HwConfig& config,
+                                                          unsigned int& groupMask,
+                                                          unsigned int& netCard);
 KCORE_EXPORT void AnalyzeCardInfo(const QDomElement& element, ST_HwConfig& config);
 KCORE_EXPORT void AnalyzeNetcardCtrlRect(const QDomElement& element, ST_HwConfig& config);
 KCORE_EXPORT void AnalyzeModeSwitchPlan(const QDomElement& element, ST_HwConfig& config);

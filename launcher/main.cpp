@@ -1,7 +1,7 @@
 #include "kappconfig.h"
 #include "klog.h"
-#include "kplaceholderwindow.h"
 #include "kprompt.h"
+#include "kworkbench.h"
 #include "launcherlogging.h"
 #include "singleapplication.h"
 
@@ -110,12 +110,12 @@ int main(int argc, char* argv[])
     Ky::KAppConfig::instance();
     OpenLog((Ky::KAppConfig::AppDir() + QStringLiteral("log.txt")).toUtf8().constData());
 
-    Ky::KPlaceholderWindow* window = Ky::KPlaceholderWindow::instance();
+    Ky::KWorkbench* window = Ky::KWorkbench::instance();
     QObject::connect(guard, &Ky::SingleApplication::messageReceived, window,
-                     &Ky::KPlaceholderWindow::handleMessage);
+                     &Ky::KWorkbench::handleMessage);
     const int rc = app->exec();
 
-    Ky::KPlaceholderWindow::Destroy();
+    Ky::KWorkbench::Destroy();
     delete guard;
     Ky::KAppConfig::Destroy();
     CloseLog();

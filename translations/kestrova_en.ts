@@ -117,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>KTreeWidget</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky</name>
+    <message>
+        <source>Cannot read the media file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 into %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save As ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Bind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boot Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Reboot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cluster Sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting to U-disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Testing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Device Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Updating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mac Updating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Network Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Ky::KAnimPlugin::KAnimPlugin</name>
     <message>
         <source>Gif</source>
@@ -452,6 +598,10 @@
         <source>Choose Image File</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>] Failure! The picture is too large: %1 x %2 pixels, more than %3 megapixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ky::KImagePlugin::KPhotoClient</name>
@@ -551,34 +701,47 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot clear the directory %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot write %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot read back %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The media file %1 was not written.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot copy %1 under its digest.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Ky::KPlaceholderWindow</name>
-    <message>
-        <source>Warning</source>
+        <source>The media file %1 of &quot;%2&quot; is missing.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is running!</source>
+        <source>The item &quot;%1&quot; is of the kind %2, which is not installed; its media cannot be generated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a directory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot set aside the earlier content of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open %1: no project reader.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to save to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The screen &quot;%1&quot; has no project file yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot export to %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -716,6 +879,306 @@
     </message>
 </context>
 <context>
+    <name>Ky::KScreenSetting</name>
+    <message>
+        <source>Screen Parameters Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No controller found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Device Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Screen Size Has Changed, Synchronized To The Project ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KShow</name>
+    <message>
+        <source>Create Renderer Fail !Make sure that the system has been installed DirectX9.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Init Renderer Fail!Make sure that the graphics driver is operating normally.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontally Middle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertically Middle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To Bootom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontally Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontally 1/2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontally 1/3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontally 1/4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertically Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertically1/2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertically1/3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertically1/4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KTreeWidget</name>
+    <message>
+        <source>New Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SourceFile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All suport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save %1 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is changed save it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory &quot;TessalyExport&quot; is not empty, select &quot;OK&quot; will delete its contents, select &quot;Cancel&quot; will terminate the export!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot export to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete %1 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This function is not available yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Create A Screen First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project is not ready, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KWorkbench</name>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To U-disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tessaly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Connect:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Disconnect:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Device Connect!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is running!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Select A Screen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Ky::KXmlDataAccess</name>
     <message>
         <source>Warning</source>
@@ -727,18 +1190,6 @@
     </message>
     <message>
         <source>] error! Insufficient permissions? Please try to run the program as an administrator</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>not a project file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>damaged at line %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>] error! The file is damaged; only the part before the damage was read. Save the project under a new name to keep the original file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -754,15 +1205,80 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>] error! The file could not be written completely; its previous content is kept.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>(no type)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>This project holds items of kinds that are not installed: %1. They are kept and saved back unchanged, but cannot be shown or edited.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the list &quot;%1&quot; of &quot;%2&quot; has the row key &quot;%3&quot;, which is not an XML name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a project file: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a project file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is damaged at line %2: %3; only the part before the damage was read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a directory, not a project file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to write to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The node document</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::MediaFile</name>
+    <message>
+        <source>Cannot copy %1 into %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::SingleApplication</name>
+    <message>
+        <source>%1 is already running but does not answer. Close it or wait until it responds, then start it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Kestrova: projects, preview and maintenance for LED display signs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

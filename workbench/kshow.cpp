@@ -1,5 +1,7 @@
 #include "kshow.h"
 
+#include "ktrace.h"
+
 #include "iframerender.h"
 #include "kappconfig.h"
 #include "kcontrollernode.h"
@@ -25,7 +27,6 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace Ky {
 
@@ -35,13 +36,6 @@ namespace {
 
 constexpr int kFrameInterval = 40;
 constexpr int kMaxSide = 8192;
-
-// The "[file::function::line]" diagnostics of the preview go to standard output.
-#define KSHOW_PRINT(text)                                                                          \
-    do {                                                                                           \
-        std::printf("[%s::%s::%d]%s\n", "kshow.cpp", __func__, __LINE__, text);                    \
-        std::fflush(stdout);                                                                       \
-    } while (false)
 
 bool Within(KNode* node, KNode* ancestor)
 {
@@ -440,11 +434,11 @@ bool KShow::event(QEvent* event)
 {
     switch (m_play.HandleEvent(event)) {
     case KProgramPlay::Event::DeviceLost:
-        KSHOW_PRINT("D3DLoseDev");
+        KY_TRACE("D3DLoseDev\n");
         D3DLoseDev();
         break;
     case KProgramPlay::Event::DeviceRestored:
-        KSHOW_PRINT("D3DResume");
+        KY_TRACE("D3DResume\n");
         D3DResume();
         break;
     case KProgramPlay::Event::Area:

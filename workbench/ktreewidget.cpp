@@ -9,6 +9,7 @@
 #include "knodeinserter.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
+#include "ktrace.h"
 #include "ktranslation.h"
 #include "ktreecommands.h"
 #include "kxmldataaccess.h"
@@ -24,8 +25,6 @@
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
-
-#include <cstdio>
 
 namespace Ky {
 
@@ -250,9 +249,7 @@ void KTreeWidget::RefreshLevel()
 
 KNode* KTreeWidget::InsertNode(const QString& type, bool call_add, const QSize& screen_size)
 {
-    std::printf("[%s::%s::%d]InsertNode typ[%s]\n", __FILE__, "InsertNode", __LINE__,
-                type.toUtf8().constData());
-    std::fflush(stdout);
+    KY_TRACE("InsertNode typ[%s]\n", qPrintable(type));
     INodePlugin* plugin = KPluginManager::instance()->GetPlugin(type);
     if (!plugin)
         return nullptr;
@@ -305,6 +302,16 @@ KNode* KTreeWidget::CreateScreen(const QString& pluginType, const QString& model
     SelectNode(node);
     Q_EMIT ScreenPlaced(pos);
     return node;
+}
+
+void KTreeWidget::SetScreenInfo(const ScreenSettingInfo& info)
+{
+    const QSize size(info.width, info.height);
+    const QPoint pos(info.x, info.y);
+    if (info.editing)
+        EditScreen(info.model, size, pos);
+    else
+        CreateScreen(info.plugin_type, info.model, size, pos, info.device_id, info.device_name);
 }
 
 void KTreeWidget::EditScreen(const QString& model, const QSize& size, const QPoint& pos)

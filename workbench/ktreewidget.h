@@ -3,6 +3,7 @@
 #include "kworkbench_global.h"
 
 #include "klevel.h"
+#include "screensettinginfo.h"
 
 #include <QByteArray>
 #include <QList>
@@ -94,6 +95,8 @@ public Q_SLOTS:
                         const QString& deviceName = {});
     // From the screen dialog in edit mode: changes the current screen's model, size and place.
     void EditScreen(const QString& model, const QSize& size, const QPoint& pos);
+    // The new-screen dialog's answer: CreateScreen for a new screen, EditScreen when editing.
+    void SetScreenInfo(const Ky::ScreenSettingInfo& info);
     void DeviceAssociate();
     void Send();
     void ExportUsb();

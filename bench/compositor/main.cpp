@@ -70,7 +70,8 @@ Scene build(int alpha, int effectBase, bool moves)
             const int effect = moves ? 1 + (i + p) % 4 : effectBase;
             const quint32 record[6] = {quint32(effect), 2000, quint32(effect), 2000, 0, 0};
             const qint32 rects[8] = {0, 0, w, h, 0, 0, w, h};
-            const quint32 session = CreatePictureSession(2, &texture, 4, record, rects, 0);
+            const quint32 session = CreatePictureSession(
+                ScenePictureFromTexture, &texture, ScenePixelBytes, record, rects, SceneKeyNone);
             AddPictureSession(area, session, 0);
             scene.textures.push_back(texture);
             scene.images.push_back(image);

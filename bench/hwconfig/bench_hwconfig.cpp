@@ -1,5 +1,8 @@
 // Throughput of the hardware document writer and reader.
 //
+// Times are the CPU time of this thread, so a busy machine (other builds on the same cores)
+// skews the figures less than wall-clock time would.
+//
 // Prints one "figure: value unit" line per measurement, the headline last:
 //   hostile ...          milliseconds for one read of a hostile document
 //   write all groups     documents per second (GeneratorConfig, all groups, ~10 KB each)
@@ -11,14 +14,22 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
 namespace {
+
+// CPU time of the calling thread, in nanoseconds.
+qint64 CpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 std::unique_ptr<ST_HwConfig> Fresh()
 {
@@ -30,15 +41,14 @@ std::unique_ptr<ST_HwConfig> Fresh()
 // Runs `step` repeatedly for about `seconds`; returns runs per second.
 double Rate(double seconds, const std::function<void()>& step)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = CpuNs();
     qint64 runs = 0;
-    while (timer.nsecsElapsed() < qint64(seconds * 1e9)) {
+    while (CpuNs() - start < qint64(seconds * 1e9)) {
         for (int i = 0; i < 50; ++i)
             step();
         runs += 50;
     }
-    return double(runs) / (double(timer.nsecsElapsed()) / 1e9);
+    return double(runs) / (double(CpuNs() - start) / 1e9);
 }
 
 double OnceMs(const QByteArray& doc)
@@ -46,10 +56,9 @@ double OnceMs(const QByteArray& doc)
     auto c = Fresh();
     QByteArray buffer = doc;
     unsigned int mask = 0, netCard = 0;
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = CpuNs();
     AnalyzeHwInfo(buffer, *c, mask, netCard);
-    return double(timer.nsecsElapsed()) / 1e6;
+    return double(CpuNs() - start) / 1e6;
 }
 
 QByteArray Wrap(const QByteArray& body)

@@ -1,15 +1,12 @@
 #include "kscantiming.h"
 
+#include "klogging.h"
 #include "kscanwords.h"
 #include "sthwconfig.h"
-
-#include <QLoggingCategory>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-Q_DECLARE_LOGGING_CATEGORY(lcController)
 
 namespace {
 

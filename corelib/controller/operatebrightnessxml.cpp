@@ -1,17 +1,17 @@
 #include "operatebrightnessxml.h"
 
 #include "klist.h"
+#include "klogging.h"
+#include "kxmlcopy.h"
 #include "kxmlelement.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-
-Q_DECLARE_LOGGING_CATEGORY(lcController)
 
 namespace Ky {
 
@@ -26,21 +26,45 @@ const QString kLowerName = QStringLiteral("name");
 const QString kName = QStringLiteral("Name");
 const QString kNotDistinguish = QStringLiteral("Not Distinguish");
 constexpr int kIndent = 4;
+// Sections of other ports are copied as they are, processing instructions inside them aside.
+const KXmlCopyOptions kCopySection = [] {
+    KXmlCopyOptions o;
+    o.processingInstructions = false;
+    return o;
+}();
 // Node, PortType, List, ListItem: nothing deeper is read.
 constexpr int kKeptDepth = 3;
 
-bool Load(const QString& path, KXmlElement& root, int depth)
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("Ky::OperateBrightnessXml", text);
+}
+
+KStatus CannotOpen(const QString& path, const QFile& file)
+{
+    qCDebug(lcController) << "open file error." << path;
+    return KStatus::failure(Tr("Cannot open %1: %2").arg(path, file.errorString()));
+}
+
+KStatus NotXml(const QString& path, const KXmlError& error)
+{
+    qCDebug(lcController) << "setcontent for do error" << path;
+    return KStatus::failure(Tr("Cannot read %1: not a well-formed XML document: %2 (line %3, "
+                               "column %4)")
+                                .arg(path, error.message)
+                                .arg(error.line)
+                                .arg(error.column));
+}
+
+KStatus Load(const QString& path, KXmlElement& root, int depth)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCDebug(lcController) << "open file error." << path;
-        return false;
-    }
-    if (!ParseXml(&file, root, depth)) {
-        qCDebug(lcController) << "setcontent for do error" << path;
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return CannotOpen(path, file);
+    KXmlError error;
+    if (!ParseXml(&file, root, depth, &error))
+        return NotXml(path, error);
+    return KStatus();
 }
 
 void StartWriter(QXmlStreamWriter& writer)
@@ -48,39 +72,6 @@ void StartWriter(QXmlStreamWriter& writer)
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(kIndent);
     writer.writeStartDocument(QStringLiteral("1.0"));
-}
-
-// Copies the element the reader stands on, with everything inside it, to the writer.
-void CopyElement(QXmlStreamReader& reader, QXmlStreamWriter& writer)
-{
-    int depth = 0;
-    do {
-        switch (reader.tokenType()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            writer.writeStartElement(reader.name().toString());
-            writer.writeAttributes(reader.attributes());
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            writer.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (reader.isCDATA())
-                writer.writeCDATA(reader.text().toString());
-            else if (!reader.isWhitespace())
-                writer.writeCharacters(reader.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            writer.writeComment(reader.text().toString());
-            break;
-        default:
-            break;
-        }
-        if (depth == 0)
-            break;
-        reader.readNext();
-    } while (!reader.atEnd());
 }
 
 } // namespace
@@ -136,10 +127,16 @@ bool OperateBrightnessXml::SetList(const QString& name, KList* list)
 
 QStringList OperateBrightnessXml::GetPortTypeList(const QString& path)
 {
-    QStringList names;
+    return PortTypes(path).valueOr(QStringList());
+}
+
+KResult<QStringList> OperateBrightnessXml::PortTypes(const QString& path)
+{
     KXmlElement root;
-    if (!Load(path, root, 1))
-        return names;
+    const KStatus loaded = Load(path, root, 1);
+    if (!loaded)
+        return KResult<QStringList>::failure(loaded.error());
+    QStringList names;
     for (const KXmlElement& e : root.children) {
         if (e.tag == kPortType)
             names << e.attribute(kLowerName);
@@ -147,12 +144,12 @@ QStringList OperateBrightnessXml::GetPortTypeList(const QString& path)
     return names;
 }
 
-bool OperateBrightnessXml::read(const QString& path, const QString& section)
+KStatus OperateBrightnessXml::read(const QString& path, const QString& section)
 {
     m_path = path;
     KXmlElement root;
-    if (!Load(path, root, kKeptDepth))
-        return false;
+    if (KStatus loaded = Load(path, root, kKeptDepth); !loaded)
+        return loaded;
     for (const KXmlElement& port : root.children) {
         if (port.tag != kPortType || port.attribute(kLowerName) != section)
             continue;
@@ -177,7 +174,7 @@ bool OperateBrightnessXml::read(const QString& path, const QString& section)
             }
         }
     }
-    return true;
+    return KStatus();
 }
 
 void OperateBrightnessXml::WriteSection(QXmlStreamWriter& writer, const QString& section) const
@@ -208,7 +205,7 @@ void OperateBrightnessXml::WriteSection(QXmlStreamWriter& writer, const QString&
     writer.writeEndElement();
 }
 
-bool OperateBrightnessXml::writer(const QString& path, const QString& section, bool append)
+KStatus OperateBrightnessXml::writer(const QString& path, const QString& section, bool append)
 {
     m_path = path;
     QByteArray out;
@@ -218,13 +215,11 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
     if (append && QFile::exists(path)) {
         // Check the whole file first: a broken file is refused, not half copied.
         KXmlElement probe;
-        if (!Load(path, probe, 0))
-            return false;
+        if (KStatus loaded = Load(path, probe, 0); !loaded)
+            return loaded;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            qCDebug(lcController) << "open file error." << path;
-            return false;
-        }
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return CannotOpen(path, file);
         QXmlStreamReader reader(&file);
         reader.setNamespaceProcessing(false);
         int depth = 0;
@@ -245,7 +240,7 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
                 if (drop)
                     reader.skipCurrentElement();
                 else
-                    CopyElement(reader, writer);
+                    CopyXml(reader, writer, kCopySection);
                 --depth;
             } else if (token == QXmlStreamReader::EndElement && depth == 1) {
                 WriteSection(writer, section);
@@ -256,8 +251,8 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
             }
         }
         if (reader.hasError()) {
-            qCDebug(lcController) << "setcontent for do error" << path;
-            return false;
+            return NotXml(path, KXmlError{reader.errorString(), int(reader.lineNumber()),
+                                          int(reader.columnNumber())});
         }
     } else {
         writer.writeStartElement(kRoot);
@@ -271,16 +266,20 @@ bool OperateBrightnessXml::writer(const QString& path, const QString& section, b
     KXmlElement written;
     if (!ParseXml(out, written, 0)) {
         qCDebug(lcController) << "refused to write an unreadable schedule" << path;
-        return false;
+        return KStatus::failure(Tr("Refused to write %1: the schedule taken from it would not "
+                                   "read back (damaged names or texts)")
+                                    .arg(path));
     }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         qCDebug(lcController) << "open file error." << path;
-        return false;
+        return KStatus::failure(Tr("Cannot write %1: %2").arg(path, file.errorString()));
     }
     file.write(out);
-    return file.commit();
+    if (!file.commit())
+        return KStatus::failure(Tr("Cannot write %1: %2").arg(path, file.errorString()));
+    return KStatus();
 }
 
 } // namespace Ky

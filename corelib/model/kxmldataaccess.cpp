@@ -5,6 +5,7 @@
 #include "knode.h"
 #include "kopaquenode.h"
 #include "kpluginmanager.h"
+#include "kxmlcopy.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -71,17 +72,7 @@ QString XmlSafe(const QString& text)
 // written as a character reference.
 void WriteText(QXmlStreamWriter& xml, QStringView text)
 {
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(u'\r', start);
-        const QStringView part = text.mid(start, (cr < 0 ? text.size() : cr) - start);
-        if (!part.isEmpty())
-            xml.writeCharacters(part.toString());
-        if (cr < 0)
-            return;
-        xml.writeEntityReference(QStringLiteral("#13"));
-        start = cr + 1;
-    }
+    WriteXmlText(xml, text);
 }
 
 // Writes node trees; stops at the first row key that cannot be an XML attribute name.
@@ -161,43 +152,21 @@ private:
     {
         QXmlStreamReader kept(node->xml());
         kept.setNamespaceProcessing(false);
-        int depth = 0;
-        while (!kept.atEnd()) {
-            switch (kept.readNext()) {
-            case QXmlStreamReader::StartElement:
-                ++depth;
-                m_xml.writeStartElement(kept.qualifiedName().toString());
-                for (const QXmlStreamAttribute& attribute : kept.attributes())
-                    m_xml.writeAttribute(attribute.qualifiedName().toString(),
-                                         attribute.value().toString());
-                break;
-            case QXmlStreamReader::EndElement:
-                if (--depth == 0) {
-                    for (KNode* child : std::as_const(node->children())) {
-                        if (!WriteNodeElement(child))
-                            return false;
-                    }
+        KXmlCopyOptions copy;
+        copy.keepBlankText = true; // the fragment holds no indentation; blank text is a value
+        copy.carriageReturnsAsReferences = true;
+        bool childrenWritten = true;
+        copy.beforeOutermostEnd = [&] {
+            for (KNode* child : std::as_const(node->children())) {
+                if (!WriteNodeElement(child)) {
+                    childrenWritten = false;
+                    return;
                 }
-                m_xml.writeEndElement();
-                break;
-            case QXmlStreamReader::Characters:
-                WriteText(m_xml, kept.text());
-                break;
-            case QXmlStreamReader::Comment:
-                m_xml.writeComment(kept.text().toString());
-                break;
-            case QXmlStreamReader::ProcessingInstruction:
-                m_xml.writeProcessingInstruction(kept.processingInstructionTarget().toString(),
-                                                 kept.processingInstructionData().toString());
-                break;
-            default:
-                break;
             }
-        }
-        // The fragment was checked when it was read; close anything left open all the same.
-        for (; depth > 0; --depth)
-            m_xml.writeEndElement();
-        return true;
+        };
+        // The fragment was checked when it was read; the copy closes anything left open.
+        CopyXml(kept, m_xml, copy);
+        return childrenWritten;
     }
 
     // Row keys repeat across rows ("FileKey", "FileName"); each is checked once per document.

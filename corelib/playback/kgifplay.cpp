@@ -1,5 +1,7 @@
 #include "kgifplay.h"
 
+#include "kimagelimits.h"
+#include "klogging.h"
 #include "scenerender.h"
 
 #include <QFileInfo>
@@ -11,6 +13,20 @@ namespace Ky {
 namespace {
 constexpr int kEngineLoopMs = 5000;
 constexpr int kMaxSide = 8192;
+
+// The size a GIF is drawn at: no larger than its place needs, so each frame costs what the
+// place shows, whatever the GIF's own screen. Stretched pictures shrink per side; the others
+// keep their aspect ratio.
+QSize GifOutput(const QSize& screen, const QSize& place, quint32 fillType)
+{
+    if (!screen.isValid() || place.isEmpty())
+        return screen;
+    if (fillType == SceneFillStretch || fillType > SceneFillKeepRatio)
+        return screen.boundedTo(place);
+    if (screen.width() <= place.width() && screen.height() <= place.height())
+        return screen;
+    return screen.scaled(place, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
 } // namespace
 
 KGifPlay::KGifPlay()
@@ -29,7 +45,7 @@ void KGifPlay::Init(const SessionParameter* parameter)
         return;
     m_area = parameter->area;
     m_place = QRect(parameter->x, parameter->y, parameter->width, parameter->height);
-    std::copy(parameter->effect, parameter->effect + 6, m_effect);
+    std::copy(parameter->effect, parameter->effect + SceneEffectFieldCount, m_effect);
     m_fillType = parameter->fillType;
     m_spareFlag = parameter->spareFlag;
     m_alphaBlend = parameter->alphaBlend;
@@ -39,12 +55,35 @@ void KGifPlay::Init(const SessionParameter* parameter)
     }
 }
 
-// Counts the frames and sums their delays by reading the file once.
+// Counts the frames and sums their delays by reading the file once. GIFs are read record by
+// record without decoding their pixels; other pictures larger than a texture are decoded at a
+// size that fits, with their aspect ratio.
 void KGifPlay::Scan()
 {
     m_frames = 0;
     m_loop = 0;
     m_size = QSize();
+    m_scaled = QSize();
+    m_error.clear();
+    m_gif.reset();
+    m_reader.reset();
+    m_isGif = QImageReader::imageFormat(m_file) == "gif";
+    if (m_isGif) {
+        const KGifFrames::Info info = KGifFrames::Scan(m_file);
+        if (!info.ok) {
+            m_error = info.error;
+            qCWarning(lcPlayback).noquote() << m_error;
+            return;
+        }
+        m_size = info.screen;
+        m_frames = info.frames;
+        m_loop = int(qMin<qint64>(info.loopMs, INT_MAX));
+        m_gif = std::make_unique<KGifFrames>();
+        return;
+    }
+    const QSize natural = QImageReader(m_file).size();
+    if (natural.width() > kMaxSide || natural.height() > kMaxSide)
+        m_scaled = natural.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
     Rewind();
     qint64 loop = 0;
     while (m_frames < MaxFrames) {
@@ -56,13 +95,24 @@ void KGifPlay::Scan()
         ++m_frames;
         loop += qMax(0, m_reader->nextImageDelay());
     }
+    if (m_frames == 0) {
+        m_error = ImageLimits::ReadError(m_file, *m_reader);
+        qCWarning(lcPlayback).noquote() << m_error;
+    }
     m_loop = int(qMin<qint64>(loop, INT_MAX));
     Rewind();
 }
 
 void KGifPlay::Rewind()
 {
+    if (m_isGif) {
+        if (m_gif)
+            m_gif->Rewind();
+        return;
+    }
     m_reader = std::make_unique<QImageReader>(m_file);
+    if (m_scaled.isValid())
+        m_reader->setScaledSize(m_scaled);
 }
 
 bool KGifPlay::EngineEndsLoop() const
@@ -83,20 +133,20 @@ void KGifPlay::Start()
     // A picture that does not decode, or is larger than a texture can be, still gets a
     // session: it shows nothing for its time, and the area goes on as with any picture.
     const bool fits = m_size.isValid() && m_size.width() <= kMaxSide && m_size.height() <= kMaxSide;
-    const QSize size = fits ? m_size : QSize(1, 1);
-    m_texture = CreateTexture(size.width(), size.height());
-    quint32 effect[6];
-    std::copy(m_effect, m_effect + 6, effect);
+    QSize size = fits ? m_size : QSize(1, 1);
+    if (fits && m_gif) {
+        size = GifOutput(m_size, m_place.size(), m_fillType);
+        if (!m_gif->Open(m_file, size)) {
+            m_error = m_gif->error();
+            qCWarning(lcPlayback).noquote() << m_error;
+        }
+    }
+    quint32 effect[SceneEffectFieldCount];
+    std::copy(m_effect, m_effect + SceneEffectFieldCount, effect);
     // When the engine reports the loops, the session must not end the picture a second time.
     if (EngineEndsLoop())
         effect[SceneHold] = SceneHoldForever;
-    const qint32 rects[8] = {m_place.x(), m_place.y(), m_place.width(), m_place.height(),
-                             0,           0,           size.width(),    size.height()};
-    m_session = m_texture ? CreatePictureSession(2, &m_texture, 4, effect, rects, 0) : 0;
-    if (m_session) {
-        AddPictureSession(m_area, m_session, 0);
-        UpdatePictureSessionFillType(m_area, m_session, m_fillType);
-    }
+    m_picture.Create(m_area, size, size, effect, m_place, SceneKeyNone, m_fillType);
     m_animating = true;
     m_paused = false;
     m_loopShown = false;
@@ -139,9 +189,15 @@ void KGifPlay::OnFrameTimer()
 
 void KGifPlay::ShowFrame()
 {
-    QImage frame = m_reader ? m_reader->read() : QImage();
-    m_lastDelay = m_reader ? m_reader->nextImageDelay() : 0;
-    if (frame.isNull() || !m_texture)
+    QImage frame;
+    m_lastDelay = 0;
+    if (m_gif) {
+        frame = m_gif->Next(&m_lastDelay);
+    } else if (m_reader) {
+        frame = m_reader->read();
+        m_lastDelay = m_reader->nextImageDelay();
+    }
+    if (frame.isNull() || !m_picture.texture())
         return;
     if (frame.format() != QImage::Format_ARGB32)
         frame.convertTo(QImage::Format_ARGB32);
@@ -154,7 +210,7 @@ void KGifPlay::ShowFrame()
             }
         }
     }
-    UpdateTextureData(m_texture, frame.constBits(), frame.width(), frame.height());
+    m_picture.Upload(frame);
 }
 
 void KGifPlay::Pause()
@@ -175,23 +231,18 @@ void KGifPlay::Stop()
     m_paused = false;
     m_loopShown = false;
     m_index = 0;
-    Rewind();
-    if (m_session) {
-        RemovePictureSession(m_area, m_session);
-        FreePictureSession(m_session);
-        m_session = 0;
-    }
-    if (m_texture) {
-        FreeTexture(m_texture);
-        m_texture = 0;
-    }
+    if (m_gif)
+        m_gif->Close();
+    else
+        Rewind();
+    m_picture.Release();
 }
 
 void KGifPlay::UpdateHold(int ms)
 {
-    if (!m_session)
+    if (!m_picture.session())
         return;
-    UpdatePictureSessionEffect(m_area, m_session, 2, 0,
+    UpdatePictureSessionEffect(m_area, m_picture.session(), ScenePhaseHold, 0,
                                EngineEndsLoop() ? int(SceneHoldForever) : qMax(0, ms));
 }
 

@@ -100,6 +100,12 @@ void KTicker::paintEvent(QPaintEvent*)
     if (textWidth < 1)
         return;
     QPainter painter(this);
+    // A text that fits stands once; only a running text repeats, so its tail is followed by
+    // its head without a gap.
+    if (!m_scrollTimer && textWidth <= width()) {
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+        return;
+    }
     for (int x = -m_offset; x < width(); x += textWidth)
         painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
                          m_text);

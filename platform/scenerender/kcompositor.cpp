@@ -21,9 +21,7 @@ namespace Ky {
 
 namespace {
 
-constexpr QRgb kBackground = 0xFF000000; // an unlit sign
-constexpr QRgb kFocusColour = 0xFFFFFF00;
-constexpr int kFocusWidth = 2;
+constexpr QRgb kBackground = KScenePainter::Background;
 constexpr int kMaxCoordinate = 65536;
 
 bool validSize(int width, int height)
@@ -42,38 +40,8 @@ KCompositor& KCompositor::instance()
     return *compositor;
 }
 
-KCompositor::KCompositor() = default;
-
-quint32 KCompositor::NextHandle()
+KCompositor::KCompositor() : m_play(m_tables, m_painter), m_painter(m_tables)
 {
-    if (++m_nextHandle == 0)
-        ++m_nextHandle;
-    return m_nextHandle;
-}
-
-KCompositor::Area* KCompositor::AreaById(quint32 areaId)
-{
-    const auto id = m_areaIds.constFind(areaId);
-    if (areaId == 0 || id == m_areaIds.constEnd())
-        return nullptr;
-    const auto area = m_areas.find(id.value());
-    return area == m_areas.end() ? nullptr : &area->second;
-}
-
-const KCompositor::Area* KCompositor::AreaById(quint32 areaId) const
-{
-    return const_cast<KCompositor*>(this)->AreaById(areaId);
-}
-
-KCompositor::Session* KCompositor::SessionIn(quint32 areaId, quint32 picture, Area** area)
-{
-    Area* a = AreaById(areaId);
-    const auto session = m_sessions.find(picture);
-    if (!a || picture == 0 || session == m_sessions.end() || session->second.area != areaId)
-        return nullptr;
-    if (area)
-        *area = a;
-    return &session->second;
 }
 
 // ---- Renderer -----------------------------------------------------------------------------
@@ -98,8 +66,8 @@ bool KCompositor::Init(QObject* window, int width, int height, int interval)
     m_window = window;
     m_interval = interval > 0 && interval <= 1000 ? interval : 40;
     if (m_rendererHandle == 0) {
-        m_rendererHandle = NextHandle();
-        m_deviceHandle = NextHandle();
+        m_rendererHandle = m_tables.NextHandle();
+        m_deviceHandle = m_tables.NextHandle();
     }
     m_deviceAttached = true;
     m_initialised = true;
@@ -178,12 +146,12 @@ bool KCompositor::Resize(int width, int height)
 bool KCompositor::SetPlayStatus(int status)
 {
     QMutexLocker lock(&m_mutex);
-    if (status < 0 || status > 2)
+    if (status < ScenePlaying || status > SceneStopped)
         return false;
     m_status = status;
-    if (status == 2) {
-        for (auto& entry : m_areas)
-            RestartArea(entry.second);
+    if (status == SceneStopped) {
+        for (auto& entry : m_tables.areas)
+            m_play.RestartArea(entry.second);
         if (!m_frame.isNull())
             m_frame.fill(kBackground);
     }
@@ -193,16 +161,13 @@ bool KCompositor::SetPlayStatus(int status)
 void KCompositor::SwitchAlpha(bool on)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_alpha != on) {
-        m_alpha = on;
-        ++m_alphaEpoch; // every prepared picture is made again
-    }
+    m_painter.SetAlpha(on);
 }
 
 bool KCompositor::SetFocus(quint32 areaId)
 {
     QMutexLocker lock(&m_mutex);
-    if (!AreaById(areaId))
+    if (!m_tables.AreaById(areaId))
         return false;
     m_focus = areaId;
     return true;
@@ -223,30 +188,30 @@ quint32 KCompositor::CreateArea(const QRect& rect, int alpha, int layer,
     if (!m_created || !validSize(rect.width(), rect.height()) ||
         std::abs(rect.x()) > kMaxCoordinate || std::abs(rect.y()) > kMaxCoordinate)
         return 0;
-    Area area;
-    area.handle = NextHandle();
+    KSceneArea area;
+    area.handle = m_tables.NextHandle();
     area.rect = rect;
     area.alpha = std::clamp(alpha, 0, 255);
     area.layer = layer;
-    area.order = m_nextOrder++;
+    area.order = m_tables.nextOrder++;
     area.values = values;
     const quint32 handle = area.handle;
-    m_areas.emplace(handle, std::move(area));
+    m_tables.areas.emplace(handle, std::move(area));
     return handle;
 }
 
 quint32 KCompositor::RegisterArea(quint32 handle)
 {
     QMutexLocker lock(&m_mutex);
-    const auto found = m_areas.find(handle);
-    if (handle == 0 || found == m_areas.end())
+    const auto found = m_tables.areas.find(handle);
+    if (handle == 0 || found == m_tables.areas.end())
         return 0;
-    Area& area = found->second;
+    KSceneArea& area = found->second;
     if (area.id == 0) {
-        area.id = NextHandle();
-        m_areaIds.insert(area.id, handle);
-        m_drawOrder.push_back(&area);
-        m_orderDirty = true;
+        area.id = m_tables.NextHandle();
+        m_tables.areaIds.insert(area.id, handle);
+        m_tables.drawOrder.push_back(&area);
+        m_tables.orderDirty = true;
     }
     return area.id;
 }
@@ -254,18 +219,20 @@ quint32 KCompositor::RegisterArea(quint32 handle)
 bool KCompositor::UnregisterArea(quint32 areaId)
 {
     QMutexLocker lock(&m_mutex);
-    Area* area = AreaById(areaId);
+    KSceneArea* area = m_tables.AreaById(areaId);
     if (!area)
         return false;
     for (quint32 picture : area->pictures) {
-        const auto session = m_sessions.find(picture);
-        if (session != m_sessions.end())
+        const auto session = m_tables.sessions.find(picture);
+        if (session != m_tables.sessions.end())
             session->second.area = 0;
     }
     area->pictures.clear();
-    RestartArea(*area);
-    m_drawOrder.erase(std::remove(m_drawOrder.begin(), m_drawOrder.end(), area), m_drawOrder.end());
-    m_areaIds.remove(areaId);
+    m_play.RestartArea(*area);
+    m_tables.drawOrder.erase(
+        std::remove(m_tables.drawOrder.begin(), m_tables.drawOrder.end(), area),
+        m_tables.drawOrder.end());
+    m_tables.areaIds.remove(areaId);
     area->id = 0;
     if (m_focus == areaId)
         m_focus = 0;
@@ -277,39 +244,27 @@ bool KCompositor::FreeArea(quint32 handle)
     quint32 id = 0;
     {
         QMutexLocker lock(&m_mutex);
-        const auto found = m_areas.find(handle);
-        if (handle == 0 || found == m_areas.end())
+        const auto found = m_tables.areas.find(handle);
+        if (handle == 0 || found == m_tables.areas.end())
             return false;
         id = found->second.id;
     }
     if (id != 0)
         UnregisterArea(id);
     QMutexLocker lock(&m_mutex);
-    m_areas.erase(handle);
+    m_tables.areas.erase(handle);
     return true;
 }
 
 bool KCompositor::SetAreaLayer(quint32 areaId, int layer)
 {
     QMutexLocker lock(&m_mutex);
-    Area* area = AreaById(areaId);
+    KSceneArea* area = m_tables.AreaById(areaId);
     if (!area)
         return false;
     area->layer = layer;
-    m_orderDirty = true;
+    m_tables.orderDirty = true;
     return true;
-}
-
-void KCompositor::SortAreas()
-{
-    if (!m_orderDirty)
-        return;
-    std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(), [](const Area* a, const Area* b) {
-        const int la = a->layer < 0 ? INT_MAX : a->layer;
-        const int lb = b->layer < 0 ? INT_MAX : b->layer;
-        return la != lb ? la < lb : a->order < b->order;
-    });
-    m_orderDirty = false;
 }
 
 // ---- Textures and surfaces ----------------------------------------------------------------
@@ -319,13 +274,13 @@ quint32 KCompositor::CreateImage(int width, int height, bool surface)
     QMutexLocker lock(&m_mutex);
     if (!m_created || !validSize(width, height))
         return 0;
-    Image image;
+    KSceneImage image;
     image.pixels = QImage(width, height, QImage::Format_ARGB32);
     if (image.pixels.isNull())
         return 0;
     image.pixels.fill(0);
-    const quint32 handle = NextHandle();
-    (surface ? m_surfaces : m_textures).insert(handle, image);
+    const quint32 handle = m_tables.NextHandle();
+    (surface ? m_tables.surfaces : m_tables.textures).insert(handle, image);
     return handle;
 }
 
@@ -335,7 +290,7 @@ bool KCompositor::UpdateImage(quint32 handle, bool surface, const void* pixels, 
     if (!pixels || !validSize(width, height))
         return false;
     QMutexLocker lock(&m_mutex);
-    auto& table = surface ? m_surfaces : m_textures;
+    auto& table = surface ? m_tables.surfaces : m_tables.textures;
     const auto found = table.find(handle);
     if (handle == 0 || found == table.end())
         return false;
@@ -352,9 +307,10 @@ bool KCompositor::UpdateImage(quint32 handle, bool surface, const void* pixels, 
 bool KCompositor::SurfaceToTexture(quint32 texture, quint32 surface)
 {
     QMutexLocker lock(&m_mutex);
-    const auto t = m_textures.find(texture);
-    const auto s = m_surfaces.constFind(surface);
-    if (texture == 0 || surface == 0 || t == m_textures.end() || s == m_surfaces.constEnd())
+    const auto t = m_tables.textures.find(texture);
+    const auto s = m_tables.surfaces.constFind(surface);
+    if (texture == 0 || surface == 0 || t == m_tables.textures.end() ||
+        s == m_tables.surfaces.constEnd())
         return false;
     const QImage& from = s->pixels;
     QImage& to = t->pixels;
@@ -370,7 +326,7 @@ bool KCompositor::FreeImage(quint32 handle, bool surface)
 {
     QMutexLocker lock(&m_mutex);
     // Sessions still naming a freed texture draw nothing from then on.
-    return handle != 0 && (surface ? m_surfaces : m_textures).remove(handle);
+    return handle != 0 && (surface ? m_tables.surfaces : m_tables.textures).remove(handle);
 }
 
 // ---- Picture sessions ---------------------------------------------------------------------
@@ -379,43 +335,43 @@ quint32 KCompositor::CreateSession(quint32 texture, const quint32* effect, const
                                    const QRect& source, quint32 key)
 {
     QMutexLocker lock(&m_mutex);
-    if (!effect || texture == 0 || !m_textures.contains(texture) ||
+    if (!effect || texture == 0 || !m_tables.textures.contains(texture) ||
         !validSize(place.width(), place.height()) || source.width() <= 0 || source.height() <= 0 ||
         std::abs(place.x()) > kMaxCoordinate || std::abs(place.y()) > kMaxCoordinate)
         return 0;
-    Session session;
+    KSceneSession session;
     session.texture = texture;
     std::copy(effect, effect + session.effect.size(), session.effect.begin());
     session.place = place;
     session.source = source;
     session.key = key;
-    const quint32 handle = NextHandle();
-    m_sessions.emplace(handle, std::move(session));
+    const quint32 handle = m_tables.NextHandle();
+    m_tables.sessions.emplace(handle, std::move(session));
     return handle;
 }
 
 bool KCompositor::UpdateEffect(quint32 areaId, quint32 picture, int phase, int effect, int duration)
 {
     QMutexLocker lock(&m_mutex);
-    Area* area = nullptr;
-    Session* session = SessionIn(areaId, picture, &area);
+    KSceneArea* area = nullptr;
+    KSceneSession* session = m_tables.SessionIn(areaId, picture, &area);
     if (!session || duration < 0 || effect < 0)
         return false;
     const bool running = area->pictures[size_t(area->current)] == picture;
     switch (phase) {
-    case PhaseDisplay:
+    case ScenePhaseDisplay:
         session->effect[SceneDisplayEffect] = quint32(effect);
         session->effect[SceneDisplayDuration] = quint32(duration);
-        if (running && area->phase == PhaseDisplay)
-            area->effectInUse = ResolveEffect(*session, effect);
+        if (running && area->phase == ScenePhaseDisplay)
+            area->effectInUse = m_play.ResolveEffect(*session, effect);
         return true;
-    case PhaseClear:
+    case ScenePhaseClear:
         session->effect[SceneClearEffect] = quint32(effect);
         session->effect[SceneClearDuration] = quint32(duration);
-        if (running && area->phase == PhaseClear)
-            area->effectInUse = ResolveEffect(*session, effect);
+        if (running && area->phase == ScenePhaseClear)
+            area->effectInUse = m_play.ResolveEffect(*session, effect);
         return true;
-    case PhaseHold:
+    case ScenePhaseHold:
         session->effect[SceneHold] = quint32(duration);
         return true;
     default:
@@ -426,7 +382,7 @@ bool KCompositor::UpdateEffect(quint32 areaId, quint32 picture, int phase, int e
 bool KCompositor::UpdateFillType(quint32 areaId, quint32 picture, quint32 fillType)
 {
     QMutexLocker lock(&m_mutex);
-    Session* session = SessionIn(areaId, picture, nullptr);
+    KSceneSession* session = m_tables.SessionIn(areaId, picture, nullptr);
     if (!session)
         return false;
     session->fill = fillType;
@@ -436,27 +392,32 @@ bool KCompositor::UpdateFillType(quint32 areaId, quint32 picture, quint32 fillTy
 bool KCompositor::AddSession(quint32 areaId, quint32 picture)
 {
     QMutexLocker lock(&m_mutex);
-    Area* area = AreaById(areaId);
-    const auto session = m_sessions.find(picture);
-    if (!area || picture == 0 || session == m_sessions.end() || session->second.area != 0)
+    KSceneArea* area = m_tables.AreaById(areaId);
+    const auto session = m_tables.sessions.find(picture);
+    if (!area || picture == 0 || session == m_tables.sessions.end() || session->second.area != 0)
         return false;
     session->second.area = areaId;
     area->pictures.push_back(picture);
-    if (area->pictures.size() == 1)
-        RestartArea(*area);
+    if (area->pictures.size() == 1) {
+        // The next content of an area comes as a new session once the last one has gone; a
+        // picture that one kept ("don't clear") stays under it until it has entered.
+        m_play.RestartArea(*area, /*keepResidual=*/true);
+    }
     return true;
 }
 
 bool KCompositor::RemoveSession(quint32 areaId, quint32 picture)
 {
     QMutexLocker lock(&m_mutex);
-    Area* area = nullptr;
-    Session* session = SessionIn(areaId, picture, &area);
+    KSceneArea* area = nullptr;
+    KSceneSession* session = m_tables.SessionIn(areaId, picture, &area);
     if (!session)
         return false;
     session->area = 0;
     auto& pictures = area->pictures;
     const int index = int(std::find(pictures.begin(), pictures.end(), picture) - pictures.begin());
+    // A frame renderer takes its picture away whole when it moves on to its next content.
+    m_play.KeepIfNotCleared(*area, *session, index);
     pictures.erase(pictures.begin() + index);
     if (index < area->current) {
         --area->current;
@@ -465,7 +426,7 @@ bool KCompositor::RemoveSession(quint32 areaId, quint32 picture)
         if (area->current >= int(pictures.size()))
             area->current = 0;
         if (!pictures.empty())
-            BeginPhase(*area, PhaseDisplay);
+            m_play.BeginPhase(*area, ScenePhaseDisplay);
     }
     return true;
 }
@@ -475,15 +436,15 @@ bool KCompositor::FreeSession(quint32 picture)
     quint32 areaId = 0;
     {
         QMutexLocker lock(&m_mutex);
-        const auto session = m_sessions.find(picture);
-        if (picture == 0 || session == m_sessions.end())
+        const auto session = m_tables.sessions.find(picture);
+        if (picture == 0 || session == m_tables.sessions.end())
             return false;
         areaId = session->second.area;
     }
     if (areaId != 0)
         RemoveSession(areaId, picture);
     QMutexLocker lock(&m_mutex);
-    m_sessions.erase(picture);
+    m_tables.sessions.erase(picture);
     return true;
 }
 
@@ -491,7 +452,7 @@ bool KCompositor::NotifyPlayFinish(quint32 areaId)
 {
     {
         QMutexLocker lock(&m_mutex);
-        const Area* area = AreaById(areaId);
+        const KSceneArea* area = m_tables.AreaById(areaId);
         if (!area)
             return false;
         m_pending.push_back({areaId, area->pictures.empty() ? 0 : area->current});
@@ -503,140 +464,18 @@ bool KCompositor::NotifyPlayFinish(quint32 areaId)
 bool KCompositor::SessionState(quint32 areaId, quint32 picture, int* phase, int* effect) const
 {
     QMutexLocker lock(&m_mutex);
-    Area* area = nullptr;
-    if (!const_cast<KCompositor*>(this)->SessionIn(areaId, picture, &area))
+    KSceneArea* area = nullptr;
+    if (!const_cast<KSceneTables&>(m_tables).SessionIn(areaId, picture, &area))
         return false;
     const bool running = area->pictures[size_t(area->current)] == picture;
     if (phase)
-        *phase = running ? int(area->phase) : -1;
+        *phase = running ? int(area->phase) : int(ScenePhaseWaiting);
     if (effect)
         *effect = running ? area->effectInUse : 0;
     return true;
 }
 
 // ---- Play clock ---------------------------------------------------------------------------
-
-void KCompositor::RestartArea(Area& area)
-{
-    area.current = 0;
-    area.roundDone = false;
-    area.residual = QImage();
-    area.phase = PhaseDisplay;
-    area.elapsed = 0;
-    area.effectInUse = 0;
-    if (!area.pictures.empty())
-        BeginPhase(area, PhaseDisplay);
-}
-
-void KCompositor::BeginPhase(Area& area, Phase phase)
-{
-    area.phase = phase;
-    area.elapsed = 0;
-    area.effectInUse = 0;
-    const auto session = m_sessions.find(area.pictures[size_t(area.current)]);
-    if (session == m_sessions.end())
-        return;
-    Session& s = session->second;
-    if (phase == PhaseDisplay)
-        area.effectInUse = ResolveEffect(s, int(s.effect[SceneDisplayEffect]));
-    else if (phase == PhaseClear)
-        area.effectInUse = ResolveEffect(s, int(s.effect[SceneClearEffect]));
-}
-
-int KCompositor::ResolveEffect(Session& session, int effect)
-{
-    if (effect == EffectRandom) {
-        // xorshift: reproducible runs, and never the same effect twice in a row.
-        constexpr int count = KEffectGeometry::LastDrawn - KEffectGeometry::FirstDrawn + 1;
-        int pick = 0;
-        do {
-            m_random ^= m_random << 13;
-            m_random ^= m_random >> 17;
-            m_random ^= m_random << 5;
-            pick = KEffectGeometry::FirstDrawn + int(m_random % count);
-        } while (pick == session.lastRandom);
-        session.lastRandom = pick;
-        return pick;
-    }
-    if (effect >= KEffectGeometry::FirstDrawn && effect <= KEffectGeometry::LastDrawn)
-        return effect;
-    return EffectImmediate; // immediate, don't clear and unknown identifiers
-}
-
-// Milliseconds the running phase lasts; -1 for a hold without end.
-qint64 KCompositor::PhaseDuration(const Area& area, const Session& session) const
-{
-    switch (area.phase) {
-    case PhaseDisplay:
-        return area.effectInUse == EffectImmediate ? 0 : session.effect[SceneDisplayDuration];
-    case PhaseHold:
-        return session.effect[SceneHold] >= SceneHoldForever ? -1
-                                                             : qint64(session.effect[SceneHold]);
-    case PhaseClear:
-        return area.effectInUse == EffectImmediate ? 0 : session.effect[SceneClearDuration];
-    }
-    return 0;
-}
-
-void KCompositor::Advance(Area& area, qint64 ms)
-{
-    // Each picture may finish at most once per step, so pictures without any duration cannot
-    // spin the clock.
-    size_t budget = area.pictures.size();
-    while (!area.pictures.empty()) {
-        const auto found = m_sessions.find(area.pictures[size_t(area.current)]);
-        if (found == m_sessions.end())
-            return;
-        Session& session = found->second;
-        const qint64 duration = PhaseDuration(area, session);
-        if (duration < 0)
-            return;
-        if (area.elapsed + ms < duration) {
-            area.elapsed += ms;
-            return;
-        }
-        ms -= std::max<qint64>(0, duration - area.elapsed);
-        switch (area.phase) {
-        case PhaseDisplay:
-            area.residual = QImage(); // the new picture has covered the one that stayed
-            BeginPhase(area, PhaseHold);
-            break;
-        case PhaseHold:
-            if (session.effect[SceneClearEffect] == EffectDontClear && Prepare(session)) {
-                area.residual = session.prepared;
-                area.residualPlace = session.place;
-            }
-            BeginPhase(area, PhaseClear);
-            break;
-        case PhaseClear:
-            m_pending.push_back({area.id, area.current});
-            if (area.current == int(area.pictures.size()) - 1)
-                area.roundDone = true;
-            area.current = (area.current + 1) % int(area.pictures.size());
-            BeginPhase(area, PhaseDisplay);
-            if (--budget == 0)
-                return;
-            break;
-        }
-    }
-}
-
-void KCompositor::CheckAllFinished()
-{
-    bool any = false;
-    for (const Area* area : m_drawOrder) {
-        if (area->pictures.empty())
-            continue;
-        if (!area->roundDone)
-            return;
-        any = true;
-    }
-    if (!any)
-        return;
-    for (Area* area : m_drawOrder)
-        area->roundDone = false;
-    m_pending.push_back({0, KRenderEvent::AllAreasFinished});
-}
 
 bool KCompositor::Step(int ms)
 {
@@ -647,12 +486,10 @@ bool KCompositor::Step(int ms)
             return false;
         if (!m_deviceAttached)
             return true; // nothing is drawn without a device
-        if (m_status != 1) {
-            for (Area* area : m_drawOrder)
-                Advance(*area, ms);
-            CheckAllFinished();
+        if (m_status != ScenePaused) {
+            m_play.Advance(ms, m_pending);
         }
-        ComposeLocked();
+        m_painter.Compose(m_frame, m_focus);
         window = m_window;
     }
     Flush();
@@ -664,7 +501,7 @@ bool KCompositor::Step(int ms)
 
 void KCompositor::Flush()
 {
-    std::vector<Pending> pending;
+    std::vector<KScenePending> pending;
     QPointer<QObject> window;
     {
         QMutexLocker lock(&m_mutex);
@@ -673,187 +510,11 @@ void KCompositor::Flush()
     }
     if (!window)
         return;
-    for (const Pending& event : pending)
+    for (const KScenePending& event : pending)
         QCoreApplication::postEvent(window, new KRenderEvent(event.wParam, event.lParam));
 }
 
 // ---- Composing ----------------------------------------------------------------------------
-
-// Makes the picture at the size of its place, by its fill type, in the format that draws
-// fastest: RGB32 when it is opaque (a plain copy), premultiplied ARGB otherwise.
-bool KCompositor::Prepare(Session& session)
-{
-    const auto texture = m_textures.constFind(session.texture);
-    if (texture == m_textures.constEnd()) {
-        session.prepared = QImage();
-        session.preparedValid = false;
-        return false;
-    }
-    if (session.preparedValid && session.preparedVersion == texture->version &&
-        session.preparedFill == session.fill && session.preparedAlphaEpoch == m_alphaEpoch)
-        return !session.prepared.isNull();
-
-    session.preparedValid = true;
-    session.preparedVersion = texture->version;
-    session.preparedFill = session.fill;
-    session.preparedAlphaEpoch = m_alphaEpoch;
-    session.prepared = QImage();
-
-    const QRect source = session.source & texture->pixels.rect();
-    const QSize place = session.place.size();
-    if (source.isEmpty())
-        return false;
-
-    QImage picture = texture->pixels.copy(source);
-    if (picture.isNull())
-        return false;
-    bool opaque = true;
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (session.key != 0 && line[x] == session.key)
-                line[x] = 0;
-            if (!m_alpha)
-                line[x] |= 0xFF000000; // colours as they are, alpha ignored
-            else if (qAlpha(line[x]) != 255)
-                opaque = false;
-        }
-    }
-    if (opaque)
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-    else
-        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-
-    const int fill = int(session.fill);
-    if (fill != 1 && fill != 2 && fill != 3) {
-        session.prepared = picture.size() == place ? picture
-                                                   : picture.scaled(place, Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation);
-        return !session.prepared.isNull();
-    }
-
-    // Centre, tile and keep-ratio leave parts of the place uncovered: transparent, or black
-    // when alpha blending is off.
-    const bool canvasOpaque = !m_alpha || (opaque && fill == 2);
-    QImage canvas(place, canvasOpaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    if (canvas.isNull())
-        return false;
-    canvas.fill(canvasOpaque ? kBackground : 0);
-    {
-        QPainter painter(&canvas);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        if (fill == 1) {
-            painter.drawImage((place.width() - picture.width()) / 2,
-                              (place.height() - picture.height()) / 2, picture);
-        } else if (fill == 2) {
-            for (int y = 0; y < place.height(); y += picture.height())
-                for (int x = 0; x < place.width(); x += picture.width())
-                    painter.drawImage(x, y, picture);
-        } else {
-            const QImage scaled =
-                picture.scaled(place, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            painter.drawImage((place.width() - scaled.width()) / 2,
-                              (place.height() - scaled.height()) / 2, scaled);
-        }
-    }
-    session.prepared = canvas;
-    return true;
-}
-
-void KCompositor::DrawImage(QPainter& painter, const QImage& image, const QRect& place,
-                            const KEffectFrame& frame, const QPoint& origin, const QRect& clip)
-{
-    if (frame.opacity <= 0.0)
-        return;
-    const QPoint placeOrigin = origin + place.topLeft();
-    const QRect content(frame.offset, image.size());
-    painter.setOpacity(frame.opacity);
-    for (const QRect& part : frame.parts) {
-        const QRect target = (part & content).translated(placeOrigin) & clip;
-        if (target.isEmpty())
-            continue;
-        const QPoint from = target.topLeft() - placeOrigin - frame.offset;
-        painter.drawImage(target.topLeft(), image, QRect(from, target.size()));
-    }
-    painter.setOpacity(1.0);
-}
-
-void KCompositor::DrawArea(QPainter& painter, Area& area, const QPoint& origin, const QRect& clip)
-{
-    const QRgb background = area.values[0];
-    if (qAlpha(background) != 0 || (!m_alpha && background != 0)) {
-        painter.fillRect(clip, QColor::fromRgba(m_alpha ? background : background | 0xFF000000));
-    }
-    if (!area.residual.isNull()) {
-        KEffectGeometry::Frame(EffectImmediate, true, 1.0, area.residual.size(), m_effectFrame);
-        DrawImage(painter, area.residual, area.residualPlace, m_effectFrame, origin, clip);
-    }
-    if (area.pictures.empty())
-        return;
-    const auto found = m_sessions.find(area.pictures[size_t(area.current)]);
-    if (found == m_sessions.end() || !Prepare(found->second))
-        return;
-    Session& session = found->second;
-    const qint64 duration = PhaseDuration(area, session);
-    const qreal progress = duration > 0 ? qreal(area.elapsed) / qreal(duration) : 1.0;
-    switch (area.phase) {
-    case PhaseDisplay:
-        KEffectGeometry::Frame(area.effectInUse, true, progress, session.prepared.size(),
-                               m_effectFrame);
-        break;
-    case PhaseHold:
-        KEffectGeometry::Frame(EffectImmediate, true, 1.0, session.prepared.size(), m_effectFrame);
-        break;
-    case PhaseClear:
-        KEffectGeometry::Frame(area.effectInUse, false, progress, session.prepared.size(),
-                               m_effectFrame);
-        break;
-    }
-    DrawImage(painter, session.prepared, session.place, m_effectFrame, origin, clip);
-}
-
-void KCompositor::ComposeLocked()
-{
-    if (m_frame.isNull())
-        return;
-    SortAreas();
-    m_frame.fill(kBackground);
-    QPainter painter(&m_frame);
-    const QRect frameRect = m_frame.rect();
-    for (Area* area : m_drawOrder) {
-        const QRect clip = area->rect & frameRect;
-        if (clip.isEmpty() || (m_alpha && area->alpha == 0))
-            continue;
-        if (m_alpha && area->alpha < 255) {
-            // Compose the area on its own, then lay it on the frame with the area's opacity.
-            if (area->scratch.size() != clip.size())
-                area->scratch = QImage(clip.size(), QImage::Format_ARGB32_Premultiplied);
-            if (area->scratch.isNull())
-                continue;
-            area->scratch.fill(0);
-            {
-                QPainter scratch(&area->scratch);
-                DrawArea(scratch, *area, area->rect.topLeft() - clip.topLeft(),
-                         area->scratch.rect());
-            }
-            painter.setOpacity(area->alpha / 255.0);
-            painter.drawImage(clip.topLeft(), area->scratch);
-            painter.setOpacity(1.0);
-        } else {
-            DrawArea(painter, *area, area->rect.topLeft(), clip);
-        }
-    }
-    if (const Area* focus = AreaById(m_focus)) {
-        const QRect r = focus->rect;
-        const int w = std::min(kFocusWidth, r.width());
-        const int h = std::min(kFocusWidth, r.height());
-        const QColor colour = QColor::fromRgba(kFocusColour);
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), h), colour);
-        painter.fillRect(QRect(r.left(), r.bottom() - h + 1, r.width(), h), colour);
-        painter.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
-        painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
-    }
-}
 
 QImage KCompositor::Capture() const
 {
@@ -873,18 +534,11 @@ void KCompositor::ResetLocked()
     m_rendererHandle = 0;
     m_deviceHandle = 0;
     m_deviceAttached = true;
-    m_status = 0;
-    m_alpha = true;
-    ++m_alphaEpoch;
+    m_status = ScenePlaying;
+    m_painter.Reset();
     m_focus = 0;
-    m_textures.clear();
-    m_surfaces.clear();
-    m_drawOrder.clear();
-    m_areaIds.clear();
-    m_areas.clear();
-    m_sessions.clear();
+    m_tables.Clear();
     m_pending.clear();
-    m_orderDirty = false;
     // Handles keep counting, so a handle from before never names a new object.
 }
 

@@ -1,26 +1,25 @@
 #pragma once
 
-#include "keffectgeometry.h"
+#include "ksceneclock.h"
+#include "kscenepainter.h"
+#include "kscenetables.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
-#include <array>
-#include <unordered_map>
 #include <vector>
 
-class QPainter;
 class QTimer;
 
 namespace Ky {
 
-// The state behind the render-service calls: textures, surfaces, picture sessions and areas,
-// the play clock and the frame they compose into. One instance per process, living as long as
+// The render-service calls behind one lock: the handle tables (textures, surfaces, picture
+// sessions, areas), the play clock that moves the areas on, the painter that composes the
+// frame, and the timer and window around them. One instance per process, living as long as
 // the process (the frame views stay connected to it across DestroyRenderer).
 class KCompositor : public QObject
 {
@@ -72,79 +71,9 @@ Q_SIGNALS:
     void FrameComposed();
 
 private:
-    enum Phase { PhaseDisplay = 0, PhaseClear = 1, PhaseHold = 2 };
-
-    struct Image
-    {
-        QImage pixels; // Format_ARGB32
-        quint64 version = 0;
-    };
-
-    struct Session
-    {
-        quint32 texture = 0;
-        std::array<quint32, 6> effect{};
-        QRect place;
-        QRect source;
-        quint32 key = 0;
-        quint32 fill = 0;
-        quint32 area = 0;   // area id it plays in, 0 when none
-        int lastRandom = 0; // the last effect random picked, never picked twice in a row
-        // The picture scaled to its place, made again only when one of the inputs changes.
-        QImage prepared;
-        bool preparedValid = false;
-        quint64 preparedVersion = 0;
-        quint32 preparedFill = 0;
-        quint64 preparedAlphaEpoch = 0;
-    };
-
-    struct Area
-    {
-        quint32 handle = 0;
-        quint32 id = 0; // 0 until registered
-        QRect rect;
-        int alpha = 255;
-        int layer = -1;
-        quint64 order = 0; // creation order, breaks ties between layers
-        std::array<quint32, 6> values{};
-        std::vector<quint32> pictures;
-        int current = 0;
-        Phase phase = PhaseDisplay;
-        qint64 elapsed = 0;
-        int effectInUse = 0;
-        bool roundDone = false;
-        // A picture that ended with "don't clear" stays under the next one until that one has
-        // entered.
-        QImage residual;
-        QRect residualPlace;
-        QImage scratch; // for areas drawn with their own opacity
-    };
-
-    struct Pending
-    {
-        quint32 wParam;
-        int lParam;
-    };
-
     KCompositor();
 
-    quint32 NextHandle();
-    Area* AreaById(quint32 areaId);
-    const Area* AreaById(quint32 areaId) const;
-    Session* SessionIn(quint32 areaId, quint32 picture, Area** area);
     void ResetLocked();
-    void RestartArea(Area& area);
-    void BeginPhase(Area& area, Phase phase);
-    int ResolveEffect(Session& session, int effect);
-    qint64 PhaseDuration(const Area& area, const Session& session) const;
-    void Advance(Area& area, qint64 ms);
-    void CheckAllFinished();
-    void ComposeLocked();
-    void DrawArea(QPainter& painter, Area& area, const QPoint& origin, const QRect& clip);
-    void DrawImage(QPainter& painter, const QImage& image, const QRect& place,
-                   const KEffectFrame& frame, const QPoint& origin, const QRect& clip);
-    bool Prepare(Session& session);
-    void SortAreas();
     void Flush();
     void Tick();
 
@@ -161,23 +90,11 @@ private:
     quint32 m_deviceHandle = 0;
     bool m_deviceAttached = true;
     int m_status = 0;
-    bool m_alpha = true;
-    quint64 m_alphaEpoch = 1;
     quint32 m_focus = 0;
-    quint32 m_nextHandle = 0;
-    quint64 m_nextOrder = 0;
-    quint32 m_random = 0x2545F491u;
-
-    QHash<quint32, Image> m_textures;
-    QHash<quint32, Image> m_surfaces;
-    // Node-based maps: areas and sessions are held by pointer while other entries come and go.
-    std::unordered_map<quint32, Session> m_sessions;
-    std::unordered_map<quint32, Area> m_areas; // by handle
-    QHash<quint32, quint32> m_areaIds;         // area id -> handle
-    std::vector<Area*> m_drawOrder;            // registered areas, bottom first
-    bool m_orderDirty = false;
-    std::vector<Pending> m_pending;
-    KEffectFrame m_effectFrame;
+    std::vector<KScenePending> m_pending;
+    KSceneTables m_tables;
+    KSceneClock m_play;
+    KScenePainter m_painter;
 };
 
 } // namespace Ky

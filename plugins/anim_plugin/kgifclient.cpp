@@ -8,27 +8,8 @@
 
 namespace Ky::KAnimPlugin {
 
-namespace {
-// The panel's texts, for the translation tools (the panel looks them up by this context).
-[[maybe_unused]] const char* const kTexts[] = {
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "File Attribute"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "File Path"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Width"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Height"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Frames"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Duration"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Effect"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Display"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Clear"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Hold"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "0.1S"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "No Effect"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Random"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "Warning"),
-    QT_TRANSLATE_NOOP("Ky::KAnimPlugin::KGifClient", "File %1 not found!"),
-};
-} // namespace
-
+// Every text of the GIF panel is one the picture panels share (KEffectPanel); the kind's own
+// context lets a translation differ for GIFs.
 KGifClient::KGifClient(QWidget* parent) : KEffectPanel("Ky::KAnimPlugin::KGifClient", parent)
 {
     setObjectName(QStringLiteral("KGifClient"));

@@ -16,6 +16,27 @@
 namespace Ky {
 
 namespace {
+// The texts every picture kind's panel shares, in one place for the translation tools. A kind
+// may still translate one differently in its own context, which is looked up first.
+const char* const kSharedContext = "Ky::KEffectPanel";
+[[maybe_unused]] const char* const kSharedTexts[] = {
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "File Attribute"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "File Path"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Width"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Height"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Frames"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Duration"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Effect"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Display"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Clear"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Hold"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "0.1S"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "No Effect"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Random"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "Warning"),
+    QT_TRANSLATE_NOOP("Ky::KEffectPanel", "File %1 not found!"),
+};
+
 constexpr int kVisibleEffects = 21;
 constexpr int kHoldMaximum = 999999999;
 const char* const kSpeeds[] = {"1 / 5", "1 / 4", "1 / 3", "1 / 2", "1", "2", "3", "4", "5"};
@@ -122,7 +143,10 @@ KEffectPanel::KEffectPanel(const char* context, QWidget* parent)
 
 QString KEffectPanel::Text(const char* source) const
 {
-    return QCoreApplication::translate(m_context, source);
+    const QString own = QCoreApplication::translate(m_context, source);
+    if (own != QLatin1String(source))
+        return own;
+    return QCoreApplication::translate(kSharedContext, source);
 }
 
 void KEffectPanel::Translate()

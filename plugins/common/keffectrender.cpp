@@ -89,7 +89,7 @@ void KEffectRender::ON_DispEffectChanged(int effect)
         return;
     const QSize s = m_node->Size();
     UpdatePictureSessionEffect(
-        m_area, Session(), 0, effect,
+        m_area, Session(), ScenePhaseDisplay, effect,
         GeteffectDuration(s.width(), s.height(), m_node->GetDispEffect(), m_node->GetDispTime()));
 }
 
@@ -99,7 +99,7 @@ void KEffectRender::ON_DispTimeChanged(int time)
         return;
     const QSize s = m_node->Size();
     const int effect = m_node->GetDispEffect();
-    UpdatePictureSessionEffect(m_area, Session(), 0, effect,
+    UpdatePictureSessionEffect(m_area, Session(), ScenePhaseDisplay, effect,
                                GeteffectDuration(s.width(), s.height(), effect, time));
 }
 
@@ -109,7 +109,7 @@ void KEffectRender::ON_ClearEffectChanged(int effect)
         return;
     const QSize s = m_node->Size();
     UpdatePictureSessionEffect(
-        m_area, Session(), 1, effect,
+        m_area, Session(), ScenePhaseClear, effect,
         GeteffectDuration(s.width(), s.height(), m_node->GetClearEffect(), m_node->GetClearTime()));
 }
 
@@ -119,7 +119,7 @@ void KEffectRender::ON_ClearTimeChanged(int time)
         return;
     const QSize s = m_node->Size();
     const int effect = m_node->GetClearEffect();
-    UpdatePictureSessionEffect(m_area, Session(), 1, effect,
+    UpdatePictureSessionEffect(m_area, Session(), ScenePhaseClear, effect,
                                GeteffectDuration(s.width(), s.height(), effect, time));
 }
 

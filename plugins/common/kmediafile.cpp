@@ -2,8 +2,11 @@
 
 #include "kdata.h"
 #include "kdigestcopy.h"
+#include "kimagelimits.h"
+#include "klogging.h"
 #include "scenerender.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace Ky::MediaFile {
@@ -17,17 +20,25 @@ QString DirectoryOf(const QString& path)
     return QFileInfo(path).absolutePath() + QLatin1Char('/');
 }
 
-void Generate(KData& node, const QString& key, const QString& source, const QString& path,
-              QList<KSendFileInfo>& files)
+KStatus Generate(KData& node, const QString& key, const QString& source, const QString& path,
+                 QList<KSendFileInfo>& files)
 {
+    // A picture replaced by damaged bytes since it was added must not reach the controller;
+    // the header (format and size) tells without decoding the whole picture.
+    QString problem = ImageLimits::CheckHeader(source);
     KSendFileInfo copied;
-    if (CopyUnderDigest(source, path, &copied)) {
+    if (problem.isEmpty() && CopyUnderDigest(source, path, &copied)) {
         node.SetFilePath(key, copied.path, copied.md5);
         files.append(copied);
-        return;
+        return KStatus();
     }
+    if (problem.isEmpty())
+        problem = QCoreApplication::translate("Ky::MediaFile", "Cannot copy %1 into %2")
+                      .arg(source, DirectoryOf(path));
+    qCWarning(lcPlugins).noquote() << problem;
     node.SetFilePath(key, QString(), QString());
     files.append({DirectoryOf(path) + QFileInfo(source).fileName(), QString()});
+    return KStatus::failure(problem);
 }
 
 int StoredEffectsDuration(const KData& node, const QSize& size)

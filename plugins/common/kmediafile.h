@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kresult.h"
 #include "ksendfileinfo.h"
 
 #include <QList>
@@ -17,11 +18,12 @@ namespace MediaFile {
 // the directory of the project file it names; always with a trailing "/".
 QString DirectoryOf(const QString& path);
 
-// Copies source into the send directory under its digest and points node's entry key at the
-// copy. When nothing could be written the entry is emptied and a file that is not there is
-// listed, so the generation fails instead of sending a set without the media.
-void Generate(KData& node, const QString& key, const QString& source, const QString& path,
-              QList<KSendFileInfo>& files);
+// Checks that source still reads as a picture (header and size) and copies it into the send
+// directory under its digest, pointing node's entry key at the copy. On failure the cause names
+// the file; the entry is emptied and a file that is not there is listed, so the generation
+// fails instead of sending a set without the media or with a damaged one.
+KStatus Generate(KData& node, const QString& key, const QString& source, const QString& path,
+                 QList<KSendFileInfo>& files);
 
 // The display and clear effect durations counted by Duration. They come from attributes of
 // their own ("Display Effect Type", "Display Interval Index" and the clear pair) that this

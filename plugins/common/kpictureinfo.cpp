@@ -1,5 +1,7 @@
 #include "kpictureinfo.h"
 
+#include "kgifframes.h"
+
 #include <QImageReader>
 
 #include <climits>
@@ -23,6 +25,13 @@ void KPictureInfo::Load(const QString& path)
         return;
     Reset();
     LoadHeader(path);
+    if (isGif) {
+        // The delays come from the records; no frame is decoded, whatever the GIF's screen.
+        const KGifFrames::Info gif = KGifFrames::Scan(path);
+        loop = int(qMin<qint64>(gif.loopMs, INT_MAX));
+        loaded = true;
+        return;
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     qint64 sum = 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kareasession.h"
+#include "kpicturesession.h"
+
 #include <QImage>
 #include <QRect>
 #include <QtGlobal>
@@ -28,14 +31,12 @@ public:
     void Free();
 
     // The area id of the render service, 0 when none.
-    quint32 area() const { return m_area; }
-    bool hasPicture() const { return m_session != 0; }
+    quint32 area() const { return m_area.id(); }
+    bool hasPicture() const { return m_picture.session() != 0; }
 
 private:
-    quint32 m_handle = 0;
-    quint32 m_area = 0;
-    quint32 m_texture = 0;
-    quint32 m_session = 0;
+    KAreaSession m_area;
+    KPictureSession m_picture; // given back before the area
 };
 
 } // namespace Ky

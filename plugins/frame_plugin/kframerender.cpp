@@ -21,7 +21,7 @@ KFrameRender::KFrameRender(KFrameNode* node) : m_node(node)
     if (!node)
         return;
     const auto later = [this] {
-        if (m_area)
+        if (m_area.id())
             m_rebuild.start();
     };
     connect(node, &KFrameNode::SizeChanged, this, later);
@@ -43,15 +43,13 @@ int KFrameRender::ContentCount() const
 
 void KFrameRender::BuildArea()
 {
-    if (m_area || !m_node)
+    if (m_area.id() || !m_node)
         return;
     const QRect rect = m_node->Rect();
     // Areas made before opacity existed carry no "Alpha": they are opaque.
     const int alpha =
         m_node->HaveAttribute(QStringLiteral("Alpha")) ? qBound(0, m_node->Alpha(), 255) : 255;
-    m_handle = CreateAreaSession(rect.x(), rect.y(), rect.width(), rect.height(), alpha, m_layer, 0,
-                                 0, 0, 0, 0, 0);
-    m_area = m_handle ? RegisterAreaSession(m_handle) : 0;
+    m_area.Create(rect, alpha, m_layer);
     // Made after the content area, so it lies above it on the same layer.
     m_border.Show(m_node, rect, alpha, m_layer);
     m_border.SetPaused(m_paused);
@@ -60,11 +58,7 @@ void KFrameRender::BuildArea()
 void KFrameRender::FreeArea()
 {
     m_border.Hide();
-    if (m_area)
-        UnRegisterAreaSession(m_area);
-    if (m_handle)
-        FreeAreaSession(m_handle);
-    m_area = m_handle = 0;
+    m_area.Release();
 }
 
 void KFrameRender::Rebuild()
@@ -80,8 +74,7 @@ void KFrameRender::Rebuild()
 void KFrameRender::SetLayer(int layer)
 {
     m_layer = layer;
-    if (m_area)
-        SetAreaSessionLayer(m_area, layer);
+    m_area.SetLayer(layer);
     m_border.SetLayer(layer);
 }
 
@@ -97,13 +90,13 @@ void KFrameRender::PlayContent(int row)
 {
     StopContent();
     m_current = -1;
-    if (!m_node || !m_area || row < 0 || row >= ContentCount())
+    if (!m_node || !m_area.id() || row < 0 || row >= ContentCount())
         return;
     m_current = row;
     KNode* child = m_node->children().at(row);
     m_content.reset(KPluginManager::instance()->GetAreaRender(child));
     if (m_content)
-        m_content->Start(m_area);
+        m_content->Start(m_area.id());
     if (!m_content || m_content->GetRenderState() == RENDER_FILE_MISSING) {
         SkipUnplayable();
         return;
@@ -127,7 +120,7 @@ void KFrameRender::SkipUnplayable()
 
 void KFrameRender::Advance()
 {
-    if (!m_node || !m_area || m_pinned)
+    if (!m_node || !m_area.id() || m_pinned)
         return;
     int next = m_current + 1;
     if (next >= ContentCount()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "iframerender.h"
+#include "kareasession.h"
 #include "kborderlayer.h"
 
 #include <QObject>
@@ -34,7 +35,7 @@ public:
     void TogglePause() override;
     void Start() override;
     void Stop() override;
-    quint32 GetSession() override { return m_area; }
+    quint32 GetSession() override { return m_area.id(); }
     void Replay() override;
     void AllFinish() override;
 
@@ -55,8 +56,7 @@ private:
 
     QPointer<KFrameNode> m_node;
     int m_layer = -1;
-    quint32 m_handle = 0;
-    quint32 m_area = 0;
+    KAreaSession m_area;
     KBorderLayer m_border;
     std::unique_ptr<IContentRender> m_content;
     int m_current = -1;

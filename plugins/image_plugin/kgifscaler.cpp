@@ -1,5 +1,7 @@
 #include "kgifscaler.h"
 
+#include "klogging.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -132,7 +134,7 @@ bool Run::Copy()
         case TERMINATE_RECORD_TYPE:
             // A GIF without a single image is no picture; decoders refuse it.
             if (m_imageNumber == 0)
-                qDebug() << "GIF without images";
+                qCDebug(lcPlugins) << "GIF without images";
             return m_imageNumber > 0;
         default:
             return false;
@@ -229,7 +231,7 @@ bool Run::CopyImage()
     if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 ||
         qint64(d.Left) + d.Width > m_screen.width() ||
         qint64(d.Top) + d.Height > m_screen.height()) {
-        qDebug().noquote()
+        qCDebug(lcPlugins).noquote()
             << QStringLiteral("Image %1 is not confined to screen dimension! ").arg(m_imageNumber);
         return false;
     }
@@ -237,7 +239,7 @@ bool Run::CopyImage()
         return false;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : m_in->SColorMap;
     if (!map) {
-        qDebug() << "ColorMap is NULL";
+        qCDebug(lcPlugins) << "ColorMap is NULL";
         return false;
     }
     const QRect box = TargetRect(rect);
@@ -254,7 +256,7 @@ bool Run::WriteImage(const QImage& part, const QPoint& at, bool global)
         m_out->Image.ColorMap = nullptr;
         if (EGifPutImageDesc(m_out, at.x(), at.y(), part.width(), part.height(), false, nullptr) ==
             GIF_ERROR) {
-            qDebug() << "SaveGif Failed";
+            qCDebug(lcPlugins) << "SaveGif Failed";
             return false;
         }
         return WriteGlobal(part);
@@ -280,7 +282,7 @@ bool Run::WriteGlobal(const QImage& part)
             line[size_t(x)] =
                 GifByteType(qAlpha(in[x]) == 0 ? fallback : index.value(in[x], fallback));
         if (EGifPutLine(m_out, line.data(), part.width()) == GIF_ERROR) {
-            qDebug() << "SaveGif Failed";
+            qCDebug(lcPlugins) << "SaveGif Failed";
             return false;
         }
     }
@@ -347,13 +349,13 @@ bool Run::WriteLocal(const QImage& part, const QPoint& at)
         size = limit;
         if (GifQuantizeBuffer(unsigned(part.width()), unsigned(part.height()), &size, red.data(),
                               green.data(), blue.data(), indexes.data(), colours) == GIF_ERROR) {
-            qDebug() << "GifQuantizeBuffer Failed";
+            qCDebug(lcPlugins) << "GifQuantizeBuffer Failed";
             return false;
         }
     }
     Map map(GifMakeMapObject(256, nullptr));
     if (!map) {
-        qDebug() << "GifMakeMapObject Failed! ";
+        qCDebug(lcPlugins) << "GifMakeMapObject Failed! ";
         return false;
     }
     for (int q = 0; q < 256; ++q)
@@ -362,7 +364,7 @@ bool Run::WriteLocal(const QImage& part, const QPoint& at)
         map->Colors[slot(q)] = colours[q];
     if (EGifPutImageDesc(m_out, at.x(), at.y(), part.width(), part.height(), false, map.get()) ==
         GIF_ERROR) {
-        qDebug() << "SaveGif Failed";
+        qCDebug(lcPlugins) << "SaveGif Failed";
         return false;
     }
     std::vector<GifByteType> line(size_t(part.width()));
@@ -374,7 +376,7 @@ bool Run::WriteLocal(const QImage& part, const QPoint& at)
                 GifByteType(reserve && qAlpha(in[x]) == 0 ? t : qMin(255, slot(indexes[i])));
         }
         if (EGifPutLine(m_out, line.data(), part.width()) == GIF_ERROR) {
-            qDebug() << "SaveGif Failed";
+            qCDebug(lcPlugins) << "SaveGif Failed";
             return false;
         }
     }
@@ -384,13 +386,13 @@ bool Run::WriteLocal(const QImage& part, const QPoint& at)
 bool ScaleOpened(GifFileType* in, GifFileType* out, const QSize& target)
 {
     if (!Fits(in->SWidth, in->SHeight)) {
-        qDebug() << "GIF screen" << in->SWidth << "x" << in->SHeight << "is too large";
+        qCDebug(lcPlugins) << "GIF screen" << in->SWidth << "x" << in->SHeight << "is too large";
         return false;
     }
     EGifSetGifVersion(out, true);
     if (EGifPutScreenDesc(out, target.width(), target.height(), in->SColorResolution,
                           in->SBackGroundColor, in->SColorMap) == GIF_ERROR) {
-        qDebug() << "SaveGif Failed";
+        qCDebug(lcPlugins) << "SaveGif Failed";
         return false;
     }
     return Run(in, out, target).Copy();
@@ -410,7 +412,7 @@ bool KGifScaler::Scale(const QString& source, const QString& destination, const 
     if (in.gif)
         out.gif = EGifOpenFileName(QFile::encodeName(destination).constData(), false, &error);
     if (!in.gif || !out.gif) {
-        qDebug() << "Open File Error";
+        qCDebug(lcPlugins) << "Open File Error";
         return false;
     }
     bool ok = ScaleOpened(in.gif, out.gif, target);

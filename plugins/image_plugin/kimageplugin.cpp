@@ -1,6 +1,7 @@
 #include "kimageplugin.h"
 
 #include "kappconfig.h"
+#include "kimagelimits.h"
 #include "kmodel.h"
 #include "kphotoclient.h"
 #include "kphotonode.h"
@@ -58,9 +59,20 @@ KNode* KImagePlugin::Insert(const QString& file, KModel* model, const QModelInde
 {
     QImageReader reader(file);
     if (reader.read().isNull()) {
-        if (warn)
-            Prompt::Warning(nullptr, tr("Warning"),
-                            tr("Load [") + file + tr("] Failure! File is corrupted?"));
+        if (!warn)
+            return nullptr;
+        // A picture beyond the decoding limit is not damaged: say what is wrong with it.
+        const QSize size = QImageReader(file).size();
+        const QString text =
+            ImageLimits::TooLarge(size)
+                ? tr("Load [") + file +
+                      tr("] Failure! The picture is too large: %1 x %2 pixels, more than %3 "
+                         "megapixels.")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(ImageLimits::MaxMegapixels)
+                : tr("Load [") + file + tr("] Failure! File is corrupted?");
+        Prompt::Warning(nullptr, tr("Warning"), text);
         return nullptr;
     }
     auto* node = new KPhotoNode;
@@ -76,7 +88,7 @@ KNode* KImagePlugin::AddFile(KModel* model, const QModelIndex& parent, int row)
 {
     KAppConfig* config = KAppConfig::instance();
     const QStringList files = Prompt::OpenFileNames(
-        nullptr, tr("Choose Image File"), config->GetLastImageFilePath(), config->SuportImage());
+        nullptr, tr("Choose Image File"), config->GetLastImageFilePath(), PictureFilter());
     KNode* last = nullptr;
     for (const QString& file : files) {
         if (KNode* node = Insert(file, model, parent, row, true))
@@ -98,7 +110,23 @@ KNode* KImagePlugin::AddFileBasisSuffix(const QString& file, KModel* model,
 
 QString KImagePlugin::SupportSuffix()
 {
-    return KAppConfig::instance()->SuportImage();
+    return PictureFilter();
+}
+
+QString KImagePlugin::PictureFilter()
+{
+    QStringList patterns =
+        KAppConfig::instance()->SuportImage().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    patterns << QStringLiteral("*.tif") << QStringLiteral("*.webp");
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    QStringList offered;
+    for (const QString& pattern : std::as_const(patterns)) {
+        const QByteArray suffix = pattern.mid(2).toLower().toLatin1();
+        if (pattern.startsWith(QLatin1String("*.")) && readable.contains(suffix) &&
+            !offered.contains(pattern))
+            offered << pattern;
+    }
+    return offered.join(QLatin1Char(' '));
 }
 
 void KImagePlugin::D3DLoseDevice()

@@ -32,6 +32,11 @@ public:
     QString SupportSuffix() override;
     void D3DLoseDevice() override;
 
+    // The file filter of the picture dialogs: the configuration's picture patterns and the
+    // further ones the toolkit reads (tif, webp), each kept only when a decoder for it is
+    // installed, so no format is offered that cannot be read.
+    static QString PictureFilter();
+
 private:
     // A node for a picture file that loads, inserted at row; null after a warning otherwise.
     KNode* Insert(const QString& file, KModel* model, const QModelIndex& parent, int row,

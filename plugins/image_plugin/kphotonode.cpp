@@ -4,10 +4,10 @@
 #include "kcontrollernode.h"
 #include "kdigestcopy.h"
 #include "kgifscaler.h"
+#include "klogging.h"
 #include "kmediafile.h"
 #include "scenerender.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +87,7 @@ void KPhotoNode::DropDuplicate()
 {
     const QString duplicate = FileDuplicate();
     if (!duplicate.isEmpty() && QFileInfo::exists(duplicate) && !QFile::remove(duplicate))
-        qDebug() << QStringLiteral("remove file: %1 failed!").arg(duplicate);
+        qCDebug(lcPlugins).noquote() << QStringLiteral("remove file: %1 failed!").arg(duplicate);
 }
 
 void KPhotoNode::ResetPhoto()
@@ -149,16 +149,20 @@ bool KPhotoNode::NodeAlready()
 void KPhotoNode::MakeDuplicate(const QSize& target)
 {
     const QString existing = FileDuplicate();
-    if (!existing.isEmpty() && QFileInfo::exists(existing)) {
-        if (QImageReader(existing).size() == target && !IsKeepRatio())
+    if (!existing.isEmpty()) {
+        if (QFileInfo::exists(existing) && QImageReader(existing).size() == target &&
+            !IsKeepRatio())
             return;
+        // The old duplicate goes with its name: should no new one be made, the picture itself
+        // is sent instead of a file that is no longer there.
         DropDuplicate();
+        SetAttribute(kDuplicate, QString());
     }
     if (target.isEmpty())
         return; // an area without room takes no picture
     const QString dir = KAppConfig::AppDir() + QStringLiteral("outputpath/Photo");
     if (!QDir().mkpath(dir)) {
-        qDebug() << "Creates Directory Failed!";
+        qCDebug(lcPlugins) << "Creates Directory Failed!";
         return;
     }
     const QString destination = KAppConfig::GetUniqueName(dir, QFileInfo(GetPhoto()).fileName(), 0);

@@ -6,11 +6,6 @@
 
 namespace Ky::KImagePlugin {
 
-namespace {
-constexpr quint32 kStretch = 0;
-constexpr quint32 kKeepRatio = 3;
-} // namespace
-
 KPhotoRender::KPhotoRender(KPhotoNode* node) : KEffectRender(node)
 {
     if (!node)
@@ -32,7 +27,7 @@ QString KPhotoRender::File() const
 
 quint32 KPhotoRender::FillType() const
 {
-    return photo() && photo()->IsKeepRatio() ? kKeepRatio : kStretch;
+    return photo() && photo()->IsKeepRatio() ? SceneFillKeepRatio : SceneFillStretch;
 }
 
 quint8 KPhotoRender::AlphaBlend() const
@@ -44,7 +39,7 @@ quint8 KPhotoRender::AlphaBlend() const
 
 void KPhotoRender::ON_KeepRatioChanged(bool keep)
 {
-    UpdatePictureSessionFillType(m_area, Session(), keep ? kKeepRatio : kStretch);
+    UpdatePictureSessionFillType(m_area, Session(), keep ? SceneFillKeepRatio : SceneFillStretch);
 }
 
 void KPhotoRender::ON_ImageChanged()

@@ -49,6 +49,10 @@ private Q_SLOTS:
     void help();
     void failures_data();
     void failures();
+    void usefulReadsWarn_data();
+    void usefulReadsWarn();
+    void correctionsAreListed_data();
+    void correctionsAreListed();
     void saveRequestStoresNothing();
 
 private:
@@ -183,6 +187,12 @@ void TestCliHw::help_data()
     QTest::newRow("derive") << QStringList{"hw", "derive", "--help"} << QByteArray("MaxOE");
     QTest::newRow("gamma") << QStringList{"hw", "gamma", "-h"} << QByteArray("GrayLevel");
     QTest::newRow("version") << QStringList{"--version"} << QByteArray("3.1.4.0");
+    // The scan word rows beyond the two known ones are ours, and the help says so.
+    QTest::newRow("group: generated scan words")
+        << QStringList{"hw", "--help"} << QByteArray("not\nmeasured controller data");
+    QTest::newRow("derive: generated scan words")
+        << QStringList{"hw", "derive", "--help"} << QByteArray("docs/SCANWORDS.md");
+    QTest::newRow("read: strict") << QStringList{"hw", "read", "-h"} << QByteArray("--strict");
 }
 
 void TestCliHw::help()
@@ -225,6 +235,32 @@ void TestCliHw::failures_data()
         << QStringList{"hw", "gamma", "38", "8.5"} << 2 << QByteArray("not an integer");
     QTest::newRow("gamma one argument")
         << QStringList{"hw", "gamma", "38"} << 2 << QByteArray("VALUE and LEVEL");
+    QTest::newRow("gamma names the missing argument")
+        << QStringList{"hw", "gamma", "38"} << 2 << QByteArray("LEVEL is missing");
+    QTest::newRow("read names the missing argument")
+        << QStringList{"hw", "read", "--strict"} << 2 << QByteArray("FILE is missing");
+    QTest::newRow("read two files")
+        << QStringList{"hw", "read", broken, broken} << 2 << QByteArray("unexpected argument");
+    QTest::newRow("unknown option")
+        << QStringList{"hw", "read", "--bogus", broken} << 2 << QByteArray("bogus");
+    QTest::newRow("flag with a value")
+        << QStringList{"hw", "read", "--strict=yes", broken} << 2 << QByteArray("strict");
+    QTest::newRow("after --, a dash starts a file name")
+        << QStringList{"hw", "read", "--", "-x.xml"} << 1 << QByteArray("cannot open -x.xml");
+    // Documents that are no hardware documents and values of no use are refused by name.
+    const QString html = write("page.xml", "<html><body/></html>");
+    QTest::newRow("not a hardware document")
+        << QStringList{"hw", "read", html} << 1 << QByteArray("page.xml: not a hardware document");
+    QTest::newRow("derive, not a hardware document")
+        << QStringList{"hw", "derive", html} << 1 << QByteArray("root element is <html>");
+    QTest::newRow("gamma level 0")
+        << QStringList{"hw", "gamma", "38", "0"} << 1 << QByteArray("GrayLevel 0 is outside 7..15");
+    QTest::newRow("gamma level 16")
+        << QStringList{"hw", "gamma", "38", "16"} << 1 << QByteArray("GrayLevel 16");
+    const QString fixed =
+        write("fixed.xml", "<BoxHwConfig><CellWidth Value=\"99\"/></BoxHwConfig>");
+    QTest::newRow("strict refuses a corrected document")
+        << QStringList{"hw", "read", "--strict", fixed} << 1 << QByteArray("--strict");
 }
 
 void TestCliHw::failures()
@@ -236,6 +272,74 @@ void TestCliHw::failures()
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), r.err.constData());
     QVERIFY(!r.out.contains('{'));
+}
+
+void TestCliHw::usefulReadsWarn_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    const QString words =
+        write("words.xml", "<BoxHwConfig><CellWidth Value=\"twenty\"/><Brightness>"
+                           "<Brightness Value=\"half\"/></Brightness></BoxHwConfig>");
+    QTest::newRow("read") << QStringList{"hw", "read", words}
+                          << QByteArray("words.xml: CellWidth: 'twenty' is not a number");
+    QTest::newRow("read, nested value")
+        << QStringList{"hw", "read", words} << QByteArray("Brightness[0]: 'half'");
+    QTest::newRow("derive") << QStringList{"hw", "derive", words}
+                            << QByteArray("CellWidth: 'twenty' is not a number");
+}
+
+// Values that are no number still leave a record worth printing: it is printed, the values
+// are named on standard error and the exit code says the read was not clean.
+void TestCliHw::usefulReadsWarn()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    const Result r = Cli(args);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), r.err.constData());
+    QVERIFY(!Json(r.out).isEmpty());
+}
+
+void TestCliHw::correctionsAreListed_data()
+{
+    QTest::addColumn<bool>("strict");
+    QTest::newRow("plain") << false;
+    QTest::newRow("strict") << true;
+}
+
+void TestCliHw::correctionsAreListed()
+{
+    QFETCH(bool, strict);
+    auto c = Fresh();
+    c->CellWidth = 99;    // 1..64, replaced by 16
+    c->Brightness[1] = 7; // legal
+    c->R_Acc = 3;         // 2, 4, 8, 16, replaced by 2
+    QByteArray doc;
+    GeneratorConfig(doc, *c, 1, QString(), HWG_AllWritable);
+    const QString file = write("corrected.xml", doc);
+    QStringList args{"hw", "read"};
+    if (strict)
+        args << "--strict";
+    const Result r = Cli(args << file);
+    QVERIFY2(r.err.contains("corrected.xml: corrected CellWidth: read 99, used 16"),
+             r.err.constData());
+    QVERIFY(r.err.contains("corrected R_Acc: read 3, used 2"));
+    QVERIFY(!r.err.contains("Brightness"));
+    if (strict) {
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+    } else {
+        QCOMPARE(r.code, 0);
+        QCOMPARE(Json(r.out).value("CellWidth").toInt(), 16);
+    }
+
+    // A document that needs nothing replaced passes --strict silently.
+    QByteArray clean;
+    GeneratorConfig(clean, *Fresh(), 1, QString(), HWG_AllWritable);
+    const Result ok = Cli({"hw", "read", "--strict", write("clean.xml", clean)});
+    QCOMPARE(ok.code, 0);
+    QVERIFY2(!ok.err.contains("kestrova-cli"), ok.err.constData());
 }
 
 void TestCliHw::saveRequestStoresNothing()

@@ -267,13 +267,24 @@ void TestOperateBrightnessXml::brokenFiles()
     QCOMPARE(OperateBrightnessXml::GetPortTypeList(path("x.xml")), QStringList());
     OperateBrightnessXml xml;
     xml.SetAttribute(QStringLiteral("kept"), 1);
-    QVERIFY(!xml.read(path("x.xml"), QStringLiteral("One")));
+    const Ky::KStatus read = xml.read(path("x.xml"), QStringLiteral("One"));
+    QVERIFY(!read);
+    QVERIFY2(read.error().contains(path("x.xml")) && read.error().contains("well-formed"),
+             qPrintable(read.error()));
     QCOMPARE(xml.attributes().keys(), QStringList{"kept"});
+    const auto sections = OperateBrightnessXml::PortTypes(path("x.xml"));
+    QVERIFY(!sections);
+    QVERIFY(sections.error().contains(path("x.xml")));
     // Merging into a broken file fails and leaves it as it was.
-    QVERIFY(!xml.writer(path("x.xml"), QStringLiteral("One"), true));
+    const Ky::KStatus merged = xml.writer(path("x.xml"), QStringLiteral("One"), true);
+    QVERIFY(!merged);
+    QVERIFY2(merged.error().contains(path("x.xml")), qPrintable(merged.error()));
     QCOMPARE(Contents(path("x.xml")), data);
     // Reading a file that does not exist fails the same way.
-    QVERIFY(!xml.read(path("none.xml"), QStringLiteral("One")));
+    const Ky::KStatus missing = xml.read(path("none.xml"), QStringLiteral("One"));
+    QVERIFY(!missing);
+    QVERIFY2(missing.error().startsWith("Cannot open " + path("none.xml")),
+             qPrintable(missing.error()));
     QCOMPARE(OperateBrightnessXml::GetPortTypeList(path("none.xml")), QStringList());
 }
 
@@ -282,7 +293,10 @@ void TestOperateBrightnessXml::unwritablePath()
     OperateBrightnessXml xml;
     xml.SetAttribute(QStringLiteral("flags"), 0);
     QVERIFY(!xml.writer(path("no/such/dir/b.xml"), QStringLiteral("Distinguish"), false));
-    QVERIFY(!xml.writer(path("no/such/dir/b.xml"), QStringLiteral("Distinguish"), true));
+    const Ky::KStatus merged =
+        xml.writer(path("no/such/dir/b.xml"), QStringLiteral("Distinguish"), true);
+    QVERIFY(!merged);
+    QVERIFY2(merged.error().contains(path("no/such/dir/b.xml")), qPrintable(merged.error()));
 }
 
 void TestOperateBrightnessXml::mergeNeverWritesAnUnreadableFile()
@@ -298,7 +312,9 @@ void TestOperateBrightnessXml::mergeNeverWritesAnUnreadableFile()
     QVERIFY(WriteFile(file, damaged));
     OperateBrightnessXml xml;
     QVERIFY(xml.read(file, QStringLiteral("Distinguish")));
-    QVERIFY(!xml.writer(file, QStringLiteral("One"), true));
+    const Ky::KStatus merged = xml.writer(file, QStringLiteral("One"), true);
+    QVERIFY(!merged);
+    QVERIFY2(merged.error().contains(file), qPrintable(merged.error()));
     QCOMPARE(Contents(file), damaged);
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -23,13 +24,33 @@ struct ReadResult
     bool parsed = false;
     unsigned int mask = 0;
     unsigned int netCard = 0;
+    QString error;
+    QStringList warnings;
+    QStringList unread;
+    QList<Ky::KHwCorrection> corrections;
 };
 
 ReadResult Read(QByteArray doc, ST_HwConfig& config)
 {
     ReadResult r;
-    r.parsed = AnalyzeHwInfo(doc, config, r.mask, r.netCard);
+    const auto result = AnalyzeHwInfo(doc, config, r.mask, r.netCard);
+    r.parsed = result.ok();
+    r.error = result.error();
+    r.warnings = result.warnings();
+    if (result) {
+        r.unread = result->unreadValues;
+        r.corrections = result->corrections;
+    }
     return r;
+}
+
+const Ky::KHwCorrection* CorrectionOf(const ReadResult& r, const QString& field)
+{
+    for (const Ky::KHwCorrection& c : r.corrections) {
+        if (c.field == field)
+            return &c;
+    }
+    return nullptr;
 }
 
 QByteArray Base64Of(int bytes, char fill)
@@ -76,8 +97,11 @@ private Q_SLOTS:
     void rangeCorrections();
     void messages_data();
     void messages();
+    void unreadValues_data();
+    void unreadValues();
     void laterOccurrenceWins();
     void unparsableLeavesRecord();
+    void diagnosticsGoToTheControllerCategory();
     void wrongRootIsCorrectedOnly();
     void bufferIsReencodedFromLatin1();
     void saveWithoutRootWritesNothing();
@@ -443,9 +467,17 @@ void TestStHwConfig::planPaddingAndTrimming()
     }
     body += "</ModeSwitchPlan>";
     auto c = FreshConfig();
-    Read(Document(body), *c);
+    const ReadResult r = Read(Document(body), *c);
     const ST_ModeSwitchPlan& plan = c->ModeSwitchPlan;
     QCOMPARE(plan.Count, count);
+    const Ky::KHwCorrection* resized = CorrectionOf(r, QStringLiteral("ModeSwitchPlan slots"));
+    if (slots == count) {
+        QVERIFY(!resized);
+    } else {
+        QVERIFY(resized);
+        QCOMPARE(resized->read, qint64(slots));
+        QCOMPARE(resized->used, qint64(count));
+    }
     QCOMPARE(plan.AutoMode, true);
     for (int i = 0; i < count; ++i) {
         const int source = firstKept + i;
@@ -594,9 +626,14 @@ void TestStHwConfig::rangeCorrections_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<int>("expected");
+    // The correction reported for field (name, value read); no name: nothing was replaced.
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<qint64>("read");
     const auto row = [](const char* field, const char* value, int expected) {
+        const bool changed = QByteArray::number(expected) != value;
         QTest::addRow("%s %s", field, value)
-            << Element(field, value) << QByteArray(field) << expected;
+            << Element(field, value) << QByteArray(field) << expected
+            << (changed ? QString::fromLatin1(field) : QString()) << QByteArray(value).toLongLong();
     };
     row("ModuleType", "3", 1);
     row("ModuleType", "2", 2);
@@ -652,15 +689,15 @@ void TestStHwConfig::rangeCorrections_data()
     QTest::newRow("CellDataNum falls back to the corrected geometry")
         << Element("CellWidth", "99") + Element("CellScanRow", "4") +
                Element("CellDataNum", "70000")
-        << QByteArray("CellDataNum") << 64;
+        << QByteArray("CellDataNum") << 64 << QStringLiteral("CellDataNum") << qint64(70000);
     QTest::newRow("CellScanNum falls back to the corrected counts")
         << Element("CellNullNum", "5") + Element("CellDataNum", "70000") +
                Element("CellScanNum", "65536")
-        << QByteArray("CellScanNum") << 37;
+        << QByteArray("CellScanNum") << 37 << QStringLiteral("CellScanNum") << qint64(65536);
     QTest::newRow("brightness of port 2")
         << QByteArray("<Brightness>") + Element("Brightness", "50") + Element("Brightness", "101") +
                Element("Brightness", "7") + "</Brightness>"
-        << QByteArray("Brightness2") << 100;
+        << QByteArray("Brightness2") << 100 << QStringLiteral("Brightness[1]") << qint64(101);
 }
 
 void TestStHwConfig::rangeCorrections()
@@ -668,9 +705,24 @@ void TestStHwConfig::rangeCorrections()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, field);
     QFETCH(int, expected);
+    QFETCH(QString, replaced);
+    QFETCH(qint64, read);
     auto c = FreshConfig();
-    Read(Document(body), *c);
+    const ReadResult r = Read(Document(body), *c);
     QCOMPARE(FieldOf(*c, field), expected);
+
+    // Every replacement is reported with the value read and the value used.
+    QVERIFY(r.parsed);
+    QVERIFY(r.unread.isEmpty());
+    if (replaced.isEmpty()) {
+        QVERIFY2(r.corrections.isEmpty(), qPrintable(r.warnings.join(QLatin1Char('\n'))));
+        return;
+    }
+    const Ky::KHwCorrection* reported = CorrectionOf(r, replaced);
+    QVERIFY2(reported, qPrintable(r.warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(reported->read, read);
+    QCOMPARE(reported->used, qint64(expected));
+    QVERIFY(r.warnings.contains(QStringLiteral("corrected ") + reported->text()));
 }
 
 void TestStHwConfig::messages_data()
@@ -735,6 +787,74 @@ void TestStHwConfig::laterOccurrenceWins()
     QCOMPARE(c->RecvCardFwState, 0);
 }
 
+void TestStHwConfig::unreadValues_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message"); // empty: nothing is reported
+    QTest::newRow("word") << Element("CellWidth", "wide")
+                          << QStringLiteral("CellWidth: 'wide' is not a number; read as 0");
+    QTest::newRow("negative") << Element("Frequency", "-1")
+                              << QStringLiteral("Frequency: '-1' is not a number");
+    QTest::newRow("beyond 32 bits")
+        << Element("OE_T", "4294967296") << QStringLiteral("OE_T: '4294967296' is not a number");
+    QTest::newRow("no Value") << QByteArray("<GrayLevel/>")
+                              << QStringLiteral("GrayLevel: no Value; read as 0");
+    QTest::newRow("sending-card field")
+        << Element("NetCardCtrlMode", "dual") << QStringLiteral("NetCardCtrlMode: 'dual'");
+    QTest::newRow("port") << Element("NetCard", "two") << QStringLiteral("NetCard: 'two'");
+    QTest::newRow("card coordinate")
+        << QByteArray("<CardInfo><Card/><Card>") + Element("x", "left") + "</Card></CardInfo>"
+        << QStringLiteral("Card[1].x: 'left' is not a number");
+    QTest::newRow("port rectangle") << QByteArray("<NetcardCtrlRect><NetCard>") +
+                                           Element("h", "1e3") + "</NetCard></NetcardCtrlRect>"
+                                    << QStringLiteral("NetCard[0].h: '1e3'");
+    QTest::newRow("brightness") << QByteArray("<Brightness>") + Element("Brightness", "80") +
+                                       Element("Brightness", "full") + "</Brightness>"
+                                << QStringLiteral("Brightness[1]: 'full'");
+    QTest::newRow("slot time") << QByteArray("<ModeSwitchPlan><CustomMode>") +
+                                      Element("Start", "25:00:00") +
+                                      "</CustomMode></ModeSwitchPlan>"
+                               << QStringLiteral(
+                                      "CustomMode[0].Start: '25:00:00' is not a time of day");
+    QTest::newRow("slot check") << QByteArray("<ModeSwitchPlan><CustomMode/><CustomMode>") +
+                                       Element("Checked", "yes") + "</CustomMode></ModeSwitchPlan>"
+                                << QStringLiteral("CustomMode[1].Checked: 'yes'");
+    QTest::newRow("firmware value")
+        << Element("UpgradeRecvCard", "x") << QStringLiteral("UpgradeRecvCard: 'x'");
+    QTest::newRow("table not Base64")
+        << Element("GamaTab", "!!!!") << QStringLiteral("GamaTab: '!!!!' is not Base64");
+    QTest::newRow("look-up table too long")
+        << Element("LookUpTab", Base64Of(4097, 'x'))
+        << QStringLiteral("LookUpTab: 4097 bytes, more than 4096");
+    QTest::newRow("long value is cut")
+        << Element("BV", QByteArray(1000, '9') + "x")
+        << QStringLiteral("BV: '") + QString(40, QLatin1Char('9')) + QStringLiteral("...'");
+    QByteArray many;
+    for (int i = 0; i < 1000; ++i)
+        many += Element("Phase", "?");
+    QTest::newRow("a thousand") << many << QStringLiteral("and 900 more values");
+    // The progress number of a read-back is -1 when not given, as the format says.
+    QTest::newRow("read-back without number") << Element("ParaReadback", "") << QString();
+    QTest::newRow("numbers") << Element("CellWidth", "20") + Element("NetCard", "2") << QString();
+}
+
+void TestStHwConfig::unreadValues()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    auto c = FreshConfig();
+    const ReadResult r = Read(Document(body), *c);
+    QVERIFY(r.parsed);
+    const QString all = r.unread.join(QLatin1Char('\n'));
+    if (message.isEmpty()) {
+        QVERIFY2(r.unread.isEmpty(), qPrintable(all));
+        return;
+    }
+    QVERIFY(r.unread.size() <= 101);
+    QVERIFY2(all.contains(message), qPrintable(all));
+    QVERIFY(r.warnings.join(QLatin1Char('\n')).contains(message));
+}
+
 void TestStHwConfig::unparsableLeavesRecord()
 {
     auto c = FreshConfig();
@@ -743,11 +863,65 @@ void TestStHwConfig::unparsableLeavesRecord()
     unsigned int mask = 0xFFFF;
     unsigned int port = 5;
     QByteArray doc = Document(Element("ModuleType", "0")).left(60);
-    QVERIFY(!AnalyzeHwInfo(doc, *c, mask, port));
+    const auto result = AnalyzeHwInfo(doc, *c, mask, port);
+    QVERIFY(!result);
+    QVERIFY2(result.error().contains(QLatin1String("line 1")), qPrintable(result.error()));
     QCOMPARE(mask, 0u);
     QCOMPARE(port, 5u);
     before->ReadbackState = 8;
     QVERIFY(*c == *before);
+}
+
+namespace {
+
+struct Logged
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QList<Logged>* g_logged = nullptr;
+
+void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_logged->append(Logged{type, QByteArray(context.category), text});
+}
+
+} // namespace
+
+// The diagnostics of the reader and the controller-side store keep their text but go to the
+// controller category, not to standard output where a tool's results go.
+void TestStHwConfig::diagnosticsGoToTheControllerCategory()
+{
+    QList<Logged> logged;
+    g_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(Record);
+    {
+        auto c = FreshConfig();
+        Read(Document(Element("ModuleType", "0")).left(60), *c);
+        Ky::SetControllerRoot(m_dir->path());
+        Read(Document(Element("NetCard", "4294967295") + Element("Action", "Save")), *c);
+        Ky::SetControllerRoot(QString());
+    }
+    qInstallMessageHandler(previous);
+    g_logged = nullptr;
+
+    const QRegularExpression xmlError(
+        QStringLiteral("^\\[khwreader\\.cpp::AnalyzeHwInfo::\\d+\\]AnalyzeHwInfo::xml error\\["
+                       "Premature end of document\\.\\], line\\[1\\] code\\[\\d+\\]$"));
+    bool sawXmlError = false;
+    bool sawNetCard = false;
+    for (const Logged& l : std::as_const(logged)) {
+        QCOMPARE(l.category, QByteArray("kestrova.controller"));
+        if (xmlError.match(l.text).hasMatch()) {
+            sawXmlError = true;
+            QCOMPARE(l.type, QtWarningMsg);
+        }
+        sawNetCard = sawNetCard || l.text == QLatin1String("net_card = [FFFFFFFF]");
+    }
+    QVERIFY(sawXmlError);
+    QVERIFY(sawNetCard);
 }
 
 void TestStHwConfig::wrongRootIsCorrectedOnly()
@@ -756,9 +930,15 @@ void TestStHwConfig::wrongRootIsCorrectedOnly()
     c->ModuleType = 9;
     unsigned int port = 1;
     const ReadResult r = Read("<Other><ModuleType Value=\"0\"/><NetCard Value=\"2\"/></Other>", *c);
-    QVERIFY(r.parsed);
+    // Not a hardware document: a failure that names the root, although the record was
+    // corrected as a controller would.
+    QVERIFY(!r.parsed);
+    QVERIFY2(r.error.contains(QLatin1String("<Other>")) &&
+                 r.error.contains(QLatin1String("BoxHwConfig")),
+             qPrintable(r.error));
     QCOMPARE(r.mask, 0u);
     QCOMPARE(c->ModuleType, 1);
+    QVERIFY(r.warnings.contains(QStringLiteral("corrected ModuleType: read 9, used 1")));
     Q_UNUSED(port);
 }
 
@@ -767,7 +947,7 @@ void TestStHwConfig::bufferIsReencodedFromLatin1()
     QByteArray doc = Document(Element("Bogus", "caf\xE9"));
     auto c = FreshConfig();
     unsigned int mask = 0, port = 0;
-    QVERIFY(AnalyzeHwInfo(doc, *c, mask, port));
+    QVERIFY(AnalyzeHwInfo(doc, *c, mask, port).ok());
     QVERIFY(doc.contains("caf\xC3\xA9"));
 
     QByteArray ascii = Document(Element("CellWidth", "20"));

@@ -1,5 +1,6 @@
 #include "kcolorconvert.h"
 #include "kgiffixture.h"
+#include "kgifframes.h"
 #include "kgifplay.h"
 #include "krenderevent.h"
 #include "krendereventlog.h"
@@ -8,6 +9,7 @@
 #include "scenerender.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,6 +60,10 @@ private Q_SLOTS:
     void transparentPixels_data();
     void transparentPixels();
     void finishedPicturesInOrder();
+    void gifFramesAsGiflibDrawsThem();
+    void largeGifScreenCostsThePlace();
+    void pictureSizeBounds_data();
+    void pictureSizeBounds();
     void damagedFilesAreHarmless_data();
     void damagedFilesAreHarmless();
     void pictureplayerShowsHandedImages();
@@ -315,6 +321,142 @@ void TestKGifPlay::finishedPicturesInOrder()
     }
     const QList<Event> expected = {{m_area, 0}, {m_area, 1}, {m_area, 2}};
     QCOMPARE(events.mid(0, 3), expected);
+}
+
+// Frames at offsets, on local and global maps, interlaced and with transparent pixels, drawn on
+// the screen as giflib itself composes them; and at a smaller size, sampled from them.
+void TestKGifPlay::gifFramesAsGiflibDrawsThem()
+{
+    const QSize screen(40, 20);
+    QList<GifFrame> frames;
+    QImage background(screen, QImage::Format_ARGB32);
+    background.fill(Red);
+    frames << GifFrame{background, 100, {}, false, false};
+    QImage square(10, 10, QImage::Format_ARGB32);
+    square.fill(Blue);
+    frames << GifFrame{square, 200, {30, 10}, true, false};
+    QImage holed(20, 10, QImage::Format_ARGB32);
+    holed.fill(Green);
+    for (int x = 0; x < 20; x += 2)
+        holed.setPixel(x, 3, 0); // transparent: the red below shows through
+    frames << GifFrame{holed, 300, {0, 0}, false, true};
+    const QString path = Gif("frames.gif", frames, screen);
+    QVERIFY(!path.isEmpty());
+    const Ky::Test::GifInfo reference = Ky::Test::ReadGif(path);
+    QVERIFY(reference.ok);
+
+    const KGifFrames::Info info = KGifFrames::Scan(path);
+    QVERIFY(info.ok);
+    QCOMPARE(info.screen, screen);
+    QCOMPARE(info.frames, 3);
+    QCOMPARE(info.loopMs, 600);
+
+    KGifFrames full;
+    QVERIFY(full.Open(path));
+    for (int i = 0; i < 3; ++i) {
+        int delay = 0;
+        const QImage canvas = full.Next(&delay);
+        QCOMPARE(delay, (i + 1) * 100);
+        QCOMPARE(canvas.convertToFormat(QImage::Format_ARGB32),
+                 reference.canvases.at(i).convertToFormat(QImage::Format_ARGB32));
+    }
+    QVERIFY(full.Next().isNull());
+    QVERIFY(full.Rewind());
+    QVERIFY(!full.Next().isNull());
+
+    KGifFrames half;
+    QVERIFY(half.Open(path, QSize(20, 10)));
+    QImage canvas;
+    for (int i = 0; i < 3; ++i)
+        canvas = half.Next();
+    QCOMPARE(canvas.size(), QSize(20, 10));
+    QCOMPARE(canvas.pixel(17, 7), Blue); // the square at (30, 10)
+    QCOMPARE(canvas.pixel(3, 1), Green); // the interlaced frame
+    QCOMPARE(canvas.pixel(12, 8), Red);  // the first frame, never covered
+}
+
+// A few hundred bytes can declare a 5000 x 5000 screen with many one-pixel frames: each frame
+// must cost what the place shows, not a 5000 x 5000 canvas.
+void TestKGifPlay::largeGifScreenCostsThePlace()
+{
+    QList<GifFrame> frames;
+    QImage dot(1, 1, QImage::Format_ARGB32);
+    for (int i = 0; i < 40; ++i) {
+        dot.fill(i % 2 ? Blue : Green);
+        frames << GifFrame{dot, 20, {i * 125, i * 125}, false, false};
+    }
+    const QString path = Gif("dots.gif", frames, {5000, 5000});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFileInfo(path).size() < 2000);
+
+    KGifPlay play;
+    const SessionParameter p = Parameter(path, m_area, {64, 32}, 0, 0, 100);
+    play.Init(&p);
+    QCOMPARE(play.FrameCount(), 40);
+    QCOMPARE(play.LoopDuration(), 800);
+    play.Start();
+    QVERIFY(play.GetSession() != 0);
+    QCOMPARE(play.TextureSize(), QSize(64, 32));
+    QSignalSpy shown(&play, &KGifPlay::FrameShown);
+    for (int i = 0; i < 40; ++i)
+        play.StepFrame();
+    QCOMPARE(shown.size(), 40);
+    QVERIFY(play.ErrorString().isEmpty());
+
+    // Kept in proportion where the place keeps the ratio.
+    SessionParameter keep = p;
+    keep.fillType = SceneFillKeepRatio;
+    play.Init(&keep);
+    play.Start();
+    QCOMPARE(play.TextureSize(), QSize(32, 32));
+}
+
+void TestKGifPlay::pictureSizeBounds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("picture"); // as the engine plays it; invalid: refused
+    QTest::addColumn<QRgb>("shown");
+    // Larger than a texture on one side: decoded smaller, with its aspect ratio.
+    QTest::newRow("wide still picture") << "png" << QSize(9000, 60) << QSize(8192, 54) << Red;
+    QTest::newRow("high still picture") << "png" << QSize(30, 8400) << QSize(29, 8192) << Red;
+    // A GIF screen above the bound is refused with a reason, and shows nothing.
+    QTest::newRow("wide GIF screen") << "gif" << QSize(9000, 8) << QSize() << Black;
+}
+
+void TestKGifPlay::pictureSizeBounds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(QSize, picture);
+    QFETCH(QRgb, shown);
+    QString path;
+    if (kind == QLatin1String("gif")) {
+        QImage frame(8, 8, QImage::Format_ARGB32);
+        frame.fill(Red);
+        path = Gif("large.gif", {GifFrame{frame, 100, {}, false, false}}, size);
+    } else {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Red);
+        path = Png("large.png", image);
+    }
+    QVERIFY(!path.isEmpty());
+    KGifPlay play;
+    const SessionParameter p = Parameter(path, m_area, {64, 32}, 0, 0, int(SceneHoldForever));
+    play.Init(&p);
+    play.Start();
+    QVERIFY(play.GetSession() != 0);
+    if (picture.isValid()) {
+        QCOMPARE(play.PictureSize(), picture);
+        QVERIFY(play.ErrorString().isEmpty());
+    } else {
+        QCOMPARE(play.FrameCount(), 0);
+        QVERIFY2(play.ErrorString().contains(QStringLiteral("larger")),
+                 qPrintable(play.ErrorString()));
+    }
+    play.StepFrame();
+    StepRenderer(0);
+    QCOMPARE(CaptureRenderFrame().pixel(32, 16), shown);
 }
 
 void TestKGifPlay::damagedFilesAreHarmless_data()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void initialHold();
     void exportAndImportRename();
     void generatorKeepsTheName();
+    void generatorRefusesReplacedGif();
     void duration();
     void holdChangeWhilePlaying();
     void panelForMissingFile();
@@ -189,6 +190,25 @@ void TestAnimPlugin::generatorKeepsTheName()
     QCOMPARE(Gif(node), files[0].path);
     QCOMPARE(node->name(), QStringLiteral("keep"));
     QVERIFY(node->NodeAlready());
+}
+
+// A GIF emptied after it was added is not copied into the send set: the entry names a file that
+// is not there, so the generation fails on it.
+void TestAnimPlugin::generatorRefusesReplacedGif()
+{
+    ContentTree tree(QStringLiteral("Q741"), QSize(256, 128), QRect(0, 0, 128, 64));
+    const QString file = Ky::Test::SaveGif(m_dir, "replaced.gif", QSize(8, 8), 2, 100);
+    KNode* node = Add(tree, file);
+    QVERIFY(node);
+    QFile(file).resize(0);
+    const QString out = m_dir.filePath("send-replaced/");
+    QVERIFY(QDir().mkpath(out));
+    QList<KSendFileInfo> files;
+    node->Generator(out, files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].path, out + "replaced.gif");
+    QVERIFY(!QFileInfo::exists(files[0].path));
+    QVERIFY(Gif(node).isEmpty());
 }
 
 void TestAnimPlugin::duration()

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void playsContentsInTurn();
     void contentsThatCannotPlayAreSkipped();
     void animationEndsItsOwnTurn();
+    void keptPictureStaysUnderNextContent_data();
+    void keptPictureStaysUnderNextContent();
     void shownContentStays();
     void removedContentIsLetGo();
     void pauseAndLayer();
@@ -240,6 +242,74 @@ void TestFrameRender::animationEndsItsOwnTurn()
         if (event.first != 0)
             finished << event;
     QCOMPARE(finished.size(), 1);
+}
+
+void TestFrameRender::keptPictureStaysUnderNextContent_data()
+{
+    QTest::addColumn<int>("clear");
+    QTest::addColumn<QRgb>("under"); // what shows where the next picture has not yet come
+    QTest::addColumn<bool>("engineEnds");
+    QTest::newRow("don't clear") << 20 << Red << false;
+    QTest::newRow("immediate clear") << 0 << Black << false;
+    // A GIF whose engine reports its loop is taken away in its hold.
+    QTest::newRow("don't clear, engine ends the loop") << 20 << Red << true;
+    QTest::newRow("immediate clear, engine ends the loop") << 0 << Black << true;
+}
+
+// Content by content as the area plays them: the first picture ends, its session goes, and the
+// second comes as a new session that covers the area from one side.
+void TestFrameRender::keptPictureStaysUnderNextContent()
+{
+    QFETCH(int, clear);
+    QFETCH(QRgb, under);
+    QFETCH(bool, engineEnds);
+    QString first = Png("red.png", Red);
+    if (engineEnds) {
+        first = m_dir.filePath("red-loop.gif");
+        QVERIFY(
+            Ky::Test::WriteGif(first, QSize(8, 8), Ky::Test::SolidFrames(1, QSize(8, 8), 5010)));
+    }
+    KEffectNode* kept = AddPicture(first, 2);
+    kept->SetDispEffect(0);
+    kept->SetClearEffect(clear);
+    KEffectNode* next = AddPicture(Png("blue.png", Blue), 100);
+    next->SetDispEffect(5); // covers the area from one side
+    next->SetDispTime(0);   // slowly
+    IFrameRender* render = Render(m_area);
+    render->Start();
+
+    const QPoint inside = kArea.center();
+    QVERIFY(StepUntil([&] { return At(inside.x(), inside.y()) == Red; }));
+    QImage frame;
+    int blue = 0;
+    const auto covering = [&] {
+        frame = CaptureRenderFrame();
+        blue = 0;
+        for (int x = kArea.left(); x <= kArea.right(); ++x)
+            blue += frame.pixel(x, inside.y()) == Blue;
+        return blue > 4;
+    };
+    // The engine's loop runs on its own timer, in real time.
+    for (int i = 0; i < 1000 && !covering(); ++i) {
+        StepRenderer(20);
+        QCoreApplication::processEvents();
+        if (engineEnds)
+            QTest::qWait(10);
+    }
+    QVERIFY(blue > 4);
+    Ky::Test::SaveScreenshot(
+        frame,
+        QStringLiteral("framerender-clear-%1%2").arg(clear).arg(engineEnds ? "-engine" : ""));
+    QVERIFY2(blue < kArea.width() - 4, "the next picture covered the area at once");
+    int rest = 0;
+    for (int x = kArea.left(); x <= kArea.right(); ++x) {
+        const QRgb pixel = frame.pixel(x, inside.y());
+        if (pixel != Blue) {
+            QCOMPARE(pixel, under);
+            ++rest;
+        }
+    }
+    QVERIFY(rest > 0);
 }
 
 void TestFrameRender::shownContentStays()

@@ -59,10 +59,16 @@ private Q_SLOTS:
     void initialSettings_data();
     void initialSettings();
     void addBySuffix();
+    void offeredFormatsRead_data();
+    void offeredFormatsRead();
+    void largePictures();
     void duplicates_data();
     void duplicates();
     void duplicateLifecycle();
+    void failedRescaleSendsThePicture();
     void generator();
+    void generatorRefusesDamagedMedia_data();
+    void generatorRefusesDamagedMedia();
     void exportAndImport_data();
     void exportAndImport();
     void duration();
@@ -122,7 +128,6 @@ void TestImagePlugin::kind()
     QCOMPARE(m_plugin->level(), LEVEL_CONTENT);
     QVERIFY(!m_plugin->icon().isNull());
     QCOMPARE(&m_plugin->icon(), &m_plugin->icon()); // built once
-    QCOMPARE(m_plugin->SupportSuffix(), KAppConfig::instance()->SuportImage());
     const std::unique_ptr<KNode> node(m_plugin->Create());
     QCOMPARE(node->Type(), kType);
     QVERIFY(node->attributes().isEmpty());
@@ -152,7 +157,7 @@ void TestImagePlugin::addFiles()
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[0].kind, Prompt::Kind::OpenFiles);
     QCOMPARE(records[0].title, QStringLiteral("Choose Image File"));
-    QCOMPARE(records[0].filter, KAppConfig::instance()->SuportImage());
+    QCOMPARE(records[0].filter, m_plugin->SupportSuffix());
     QCOMPARE(records[1].kind, Prompt::Kind::Warning);
     QCOMPARE(records[1].title, QStringLiteral("Warning"));
     QCOMPARE(records[1].text, "Load [" + b + "] Failure! File is corrupted?");
@@ -209,6 +214,85 @@ void TestImagePlugin::addBySuffix()
     QVERIFY(!NewNode(tree, broken));
     QVERIFY(Prompt::Records().isEmpty()); // no message on this way
     QCOMPARE(tree.area->children().size(), 1);
+}
+
+void TestImagePlugin::offeredFormatsRead_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("TIFF") << "tiff" << QByteArray("TIFF");
+    QTest::newRow("TIF") << "tif" << QByteArray("TIFF");
+    QTest::newRow("WebP") << "webp" << QByteArray("WEBP");
+    QTest::newRow("JPEG") << "jpg" << QByteArray("JPEG");
+}
+
+// Every format the picture dialogs offer has a decoder; TIFF and WebP are offered, added and
+// shown in the preview.
+void TestImagePlugin::offeredFormatsRead()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, format);
+    const QStringList offered = m_plugin->SupportSuffix().split(' ', Qt::SkipEmptyParts);
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const QString& pattern : offered)
+        QVERIFY2(readable.contains(pattern.mid(2).toLatin1()), qPrintable(pattern));
+    QVERIFY2(offered.contains("*." + suffix), qPrintable(m_plugin->SupportSuffix()));
+
+    ContentTree tree(QStringLiteral("Q741"), QSize(64, 32), QRect(0, 0, 32, 32));
+    const QString file =
+        Ky::Test::SaveImage(m_dir, "offered." + suffix, QSize(16, 16), Blue, format.constData());
+    QVERIFY(!file.isEmpty());
+    KEffectNode* node = NewNode(tree, file);
+    QVERIFY(node);
+    node->SetDispEffect(0);
+    node->SetClearEffect(0);
+    node->SetHoldTime(10000);
+    Ky::Test::RenderEventLog sink(/*areaEventsOnly=*/true);
+    QVERIFY(CreateRenderer());
+    QVERIFY(InitRenderer(&sink, 64, 32, 40));
+    const quint32 area =
+        RegisterAreaSession(CreateAreaSession(0, 0, 32, 32, 255, 1, 0, 0, 0, 0, 0, 0));
+    IContentRender* render = Renderer(node);
+    QVERIFY(render);
+    render->Start(area);
+    QCoreApplication::processEvents();
+    StepRenderer(0);
+    const QRgb shown = CaptureRenderFrame().pixel(16, 16);
+    // Lossy WebP and JPEG may move a colour by a step.
+    QVERIFY2(qBlue(shown) > 240 && qRed(shown) < 16 && qGreen(shown) < 16,
+             qPrintable(QString::number(shown, 16)));
+    render->Stop();
+    DestroyRenderer();
+}
+
+// A photo of 8000 x 6000 is added as any other; a picture beyond the decoding limit is refused
+// as too large, not as damaged.
+void TestImagePlugin::largePictures()
+{
+    ContentTree tree(QStringLiteral("Q741"), QSize(256, 128), QRect(0, 0, 128, 64));
+    QString photo;
+    {
+        QImage image(8000, 6000, QImage::Format_RGB32);
+        image.fill(Green);
+        photo = m_dir.filePath("phone.jpg");
+        QVERIFY(image.save(photo, "JPEG", 50));
+    }
+    // The header of a 20000 x 20000 picture (1.6 GB decoded) and a little data.
+    const QString huge = Ky::Test::SaveBytes(
+        m_dir, "huge.ppm", QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, 'x'));
+    Prompt::Script(QStringList{photo, huge});
+    m_plugin->AddFile(&tree.model, tree.areaIndex(), 0);
+    QCOMPARE(tree.area->children().size(), 1);
+    QCOMPARE(Photo(tree.area->children().at(0)), photo);
+    const QList<Prompt::Record> records = Prompt::Records();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].kind, Prompt::Kind::Warning);
+    QCOMPARE(records[1].text, "Load [" + huge +
+                                  "] Failure! The picture is too large: 20000 x 20000 pixels, "
+                                  "more than 268 megapixels.");
+    auto* node = qobject_cast<KEffectNode*>(tree.area->children().at(0));
+    QVERIFY(node);
+    QCOMPARE(node->GetHoldTime(), 50);
 }
 
 void TestImagePlugin::duplicates_data()
@@ -295,17 +379,54 @@ void TestImagePlugin::duplicateLifecycle()
     QFile::remove(second);
 }
 
+// On a model that cannot scale, a duplicate that no longer fits is dropped; when no new one can
+// be made, the picture itself is sent instead of the path of the dropped one.
+void TestImagePlugin::failedRescaleSendsThePicture()
+{
+    ContentTree tree(QStringLiteral("V7"), QSize(640, 320), QRect(0, 0, 320, 160));
+    const QString picture = Ky::Test::SaveImage(m_dir, "rescale.png", QSize(640, 480), Red);
+    KNode* node = NewNode(tree, picture);
+    QVERIFY(node);
+    // An old duplicate of another size, and no way to write a new one: the output directory
+    // for duplicates is taken by a plain file.
+    const QString old = Ky::Test::SaveImage(m_dir, "old-duplicate.png", QSize(100, 50), Red);
+    node->SetAttribute(QStringLiteral("FileDuplicate"), old);
+    const QString photoDir = KAppConfig::AppDir() + "outputpath/Photo";
+    QDir(photoDir).removeRecursively();
+    QVERIFY(QDir().mkpath(KAppConfig::AppDir() + "outputpath"));
+    {
+        QFile blocker(photoDir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(node->NodeAlready());
+    QFile::remove(photoDir);
+    QVERIFY(!QFile::exists(old));
+    QVERIFY(Duplicate(node).isEmpty());
+
+    const QString out = m_dir.filePath("send-rescale/");
+    QVERIFY(QDir().mkpath(out));
+    QList<KSendFileInfo> files;
+    node->Generator(out, files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QFileInfo(files[0].path).isFile());
+    QCOMPARE(QImageReader(files[0].path).size(), QSize(640, 480));
+}
+
 void TestImagePlugin::generator()
 {
     ContentTree tree(QStringLiteral("Q741"), QSize(256, 128), QRect(0, 0, 128, 64));
     const QString out = m_dir.filePath("send/");
     QVERIFY(QDir().mkpath(out));
     std::unique_ptr<KNode> node(m_plugin->Create());
-    const QString empty = Ky::Test::SaveBytes(m_dir, "empty.png", QByteArray());
+    // Named by the digest of its content, with its suffix.
+    const QString empty = Ky::Test::SaveImage(m_dir, "named.png", QSize(4, 4), Red);
+    QFile named(empty);
+    QVERIFY(named.open(QIODevice::ReadOnly));
+    const QString digest =
+        QCryptographicHash::hash(named.readAll(), QCryptographicHash::Md5).toHex();
     node->SetFilePath(QStringLiteral("Photo"), empty, QString());
     QList<KSendFileInfo> files;
     node->Generator(out, files);
-    const QString digest = QStringLiteral("d41d8cd98f00b204e9800998ecf8427e");
     QCOMPARE(files.size(), 1);
     QCOMPARE(files[0].path, out + digest + ".png");
     QCOMPARE(files[0].md5, digest);
@@ -328,6 +449,53 @@ void TestImagePlugin::generator()
     QVERIFY(Photo(node.get()).isEmpty());
     QCOMPARE(files.size(), 3);
     QVERIFY(!QFileInfo(files[2].path).isFile());
+}
+
+void TestImagePlugin::generatorRefusesDamagedMedia_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("duplicate"); // the damaged file is the duplicate
+    const QByteArray gif = [] {
+        QTemporaryDir dir;
+        QFile file(Ky::Test::SaveGif(dir, "g.gif", QSize(8, 8), 2, 100));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QByteArray huge = gif;
+    huge[6] = huge[7] = huge[8] = huge[9] = '\xff'; // a 65535 x 65535 screen
+    QTest::newRow("zero-byte GIF") << "zero.gif" << QByteArray() << false;
+    QTest::newRow("zero-byte PNG") << "zero.png" << QByteArray() << false;
+    QTest::newRow("GIF of 65535 x 65535") << "huge.gif" << huge << false;
+    QTest::newRow("garbage") << "garbage.png" << QByteArray(300, 'x') << false;
+    QTest::newRow("damaged duplicate") << "dup.gif" << QByteArray() << true;
+}
+
+// A media file replaced by damaged bytes after it was added fails the generation, named, and
+// nothing is copied for it.
+void TestImagePlugin::generatorRefusesDamagedMedia()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, duplicate);
+    ContentTree tree(QStringLiteral("Q741"), QSize(256, 128), QRect(0, 0, 128, 64));
+    const QString good = Ky::Test::SaveImage(m_dir, "good-" + name + ".png", QSize(8, 8), Red);
+    KNode* node = NewNode(tree, good);
+    QVERIFY(node);
+    const QString damaged = Ky::Test::SaveBytes(m_dir, name, bytes);
+    if (duplicate)
+        node->SetAttribute(QStringLiteral("FileDuplicate"), damaged);
+    else
+        node->SetFilePath(QStringLiteral("Photo"), damaged, QString());
+    const QString out = m_dir.filePath("send-damaged/");
+    QDir(out).removeRecursively();
+    QVERIFY(QDir().mkpath(out));
+    QList<KSendFileInfo> files;
+    node->Generator(out, files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files[0].path.endsWith(name));
+    QVERIFY(!QFileInfo(files[0].path).exists());
+    QVERIFY(QDir(out).isEmpty());
+    QVERIFY(Photo(node).isEmpty());
 }
 
 void TestImagePlugin::exportAndImport_data()

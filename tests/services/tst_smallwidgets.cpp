@@ -151,6 +151,14 @@ void TestSmallWidgets::tickerScrollsOnlyWhenTooWide()
     QVERIFY(QTest::qWaitForWindowExposed(&ticker));
     QVERIFY(!ticker.isScrolling());
     QVERIFY(ticker.sizeHint().width() > 100); // one line, the whole text
+    {
+        // A text that fits is drawn once: nothing right of its own width.
+        const QImage shot = ticker.grab().toImage();
+        const QColor background = shot.pixelColor(shot.width() - 1, 0);
+        for (int x = ticker.sizeHint().width() + 4; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                QCOMPARE(shot.pixelColor(x, y), background);
+    }
     ticker.resize(20, 20);
     QVERIFY(ticker.isScrolling());
     QTRY_VERIFY(ticker.offset() > 0);
