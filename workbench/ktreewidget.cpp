@@ -485,19 +485,20 @@ QMenu* KTreeWidget::ContextMenu()
         for (QAction* action : actions)
             m_menu->addAction(action);
     };
+    // Kinds the screen's controller model cannot play are offered but disabled.
+    KPluginManager* plugins = KPluginManager::instance();
+    const QString model =
+        node->GetScreenNode() ? node->GetScreenNode()->GetDeviceModel() : QString();
+    for (const QList<QAction*>* list :
+         {&m_programActions, &m_areaActions, &m_contentActions, &m_newFileActions}) {
+        for (QAction* action : *list)
+            action->setEnabled(plugins->SuportController(action->data().toString(), model));
+    }
     if (node->Level() == LEVEL_SCREEN) {
         m_menu->addActions({m_rename, m_delete, m_newScreen});
         addAll(m_programActions);
         m_menu->addActions({m_send, m_close});
     } else {
-        KPluginManager* plugins = KPluginManager::instance();
-        const QString model =
-            node->GetScreenNode() ? node->GetScreenNode()->GetDeviceModel() : QString();
-        for (const QList<QAction*>* list :
-             {&m_programActions, &m_areaActions, &m_contentActions, &m_newFileActions}) {
-            for (QAction* action : *list)
-                action->setEnabled(plugins->SuportController(action->data().toString(), model));
-        }
         m_menu->addActions({m_rename, m_delete});
         const KLevel level = node->Level();
         if (level == LEVEL_PROGRAM) {
