@@ -1,10 +1,8 @@
 #include "ktreewidget.h"
 
-#include "icontrollerplugin.h"
 #include "inodeplugin.h"
 #include "kappconfig.h"
 #include "kcontrollernode.h"
-#include "kfileutil.h"
 #include "klogging.h"
 #include "kmodel.h"
 #include "knode.h"
@@ -13,18 +11,20 @@
 #include "kprompt.h"
 #include "ktrace.h"
 #include "ktranslation.h"
+#include "ktreecommands.h"
 #include "kxmldataaccess.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
-#include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QTimer>
-
-#include <functional>
+#include <QUrl>
 
 namespace Ky {
 
@@ -32,43 +32,14 @@ KTreeWidget* KTreeWidget::instance_ = nullptr;
 
 namespace {
 
-QString Setting(const QString& key)
-{
-    return KAppConfig::s_setting ? KAppConfig::s_setting->value(key).toString() : QString();
-}
-
-void SetSetting(const QString& key, const QString& value)
-{
-    if (KAppConfig::s_setting)
-        KAppConfig::s_setting->setValue(key, value);
-}
-
-// Device IDs are "<model>-<serial>": only devices of the screen's model stay associated.
-void KeepDevicesOf(KControllerNode* screen, const QString& model)
-{
-    QList<DevInfo> devices;
-    screen->GetDevAssociation(devices);
-    QList<DevInfo> kept;
-    for (const DevInfo& device : std::as_const(devices)) {
-        if (device.id.startsWith(model + QLatin1Char('-')))
-            kept << device;
-    }
-    if (kept.size() != devices.size())
-        screen->SetDevAssociation(kept);
-}
-
-bool Fits(const QSize& outer, const QSize& inner)
-{
-    return outer.width() >= inner.width() && outer.height() >= inner.height();
-}
-
-QStringList LocalFiles(const QMimeData* mime)
+// The local files among dropped URLs; empty when the drag carries none.
+QStringList LocalFiles(const QMimeData* data)
 {
     QStringList files;
-    if (!mime || !mime->hasUrls())
+    if (!data || !data->hasUrls())
         return files;
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
             files << url.toLocalFile();
     }
     return files;
@@ -94,38 +65,53 @@ KTreeWidget::KTreeWidget(IDataAccess* access) : m_access(access)
     header()->hide();
     m_model = new KModel(this);
     m_model->SetDataAccess(access);
+    setModel(m_model);
+    m_commands = new KTreeCommands(this);
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     setAcceptDrops(true);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
 
     m_menu = new QMenu(this);
-    m_close = MakeAction(QStringLiteral(":/images/close.png"), SLOT(OnClose()));
-    m_send = MakeAction(QStringLiteral(":/images/send.png"), SLOT(Send()));
-    m_rename = MakeAction(QString(), SLOT(Rename()));
-    m_delete = MakeAction(QStringLiteral(":/images/delete.png"), SLOT(removeOne()));
-    m_copy = MakeAction(QStringLiteral(":/images/copy.png"), SLOT(Copy()));
-    m_paste = MakeAction(QStringLiteral(":/images/paste.png"), SLOT(Paste()));
-    m_moveUp = MakeAction(QStringLiteral(":/images/up.png"), SLOT(MoveUp()));
-    m_moveDown = MakeAction(QStringLiteral(":/images/down.png"), SLOT(MoveDown()));
-    m_newScreen = MakeAction(QStringLiteral(":/images/screen_new.png"), SIGNAL(NewScreen()));
-    m_addSourceFile = MakeAction(QStringLiteral(":/images/SourceFile.png"), SLOT(AddSourceFile()));
+    m_close = MakeAction(":/images/close.png", SLOT(OnClose()));
+    m_send = MakeAction(":/images/send.png", SLOT(Send()));
+    m_rename = MakeAction(nullptr, SLOT(Rename()));
+    m_delete = MakeAction(":/images/delete.png", SLOT(removeOne()));
+    m_copy = MakeAction(":/images/copy.png", SLOT(Copy()));
+    m_paste = MakeAction(":/images/paste.png", SLOT(Paste()));
+    m_moveUp = MakeAction(":/images/up.png", SLOT(MoveUp()));
+    m_moveDown = MakeAction(":/images/down.png", SLOT(MoveDown()));
+    m_newScreen = MakeAction(":/images/screen_new.png", SIGNAL(NewScreen()));
+    m_addSourceFile = MakeAction(":/images/SourceFile.png", SLOT(AddSourceFile()));
     for (QAction* action : {m_copy, m_paste, m_moveUp, m_moveDown, m_delete})
         action->setEnabled(false);
     FillPluginActions();
-    // Setting the model reports a current change, which needs the actions.
-    setModel(m_model);
 
     connect(KTranslation::instance(), &KTranslation::LanguageChanged, this,
             &KTreeWidget::Translate);
     connect(m_model, &KModel::refreshLevel, this, &KTreeWidget::RefreshLevel);
+    // A finished rename is a change of the current node as the panels see it.
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this] { Activated(currentIndex()); });
     Translate();
 }
 
-KTreeWidget::~KTreeWidget() = default;
-
-QAction* KTreeWidget::MakeAction(const QString& icon, const char* slot)
+KTreeWidget::~KTreeWidget()
 {
-    auto* action = icon.isEmpty() ? new QAction(this) : new QAction(QIcon(icon), QString(), this);
+    // Nobody is told about a selection that goes away with the whole tree.
+    blockSignals(true);
+    setModel(nullptr);
+    delete m_commands;
+    delete m_model; // and the persistence object, which it owns
+}
+
+QAction* KTreeWidget::MakeAction(const char* icon, const char* slot)
+{
+    auto* action = new QAction(this);
+    // An icon of a missing resource would draw nothing; the text stands in for it.
+    if (icon && QFile::exists(QString::fromLatin1(icon)))
+        action->setIcon(QIcon(QString::fromLatin1(icon)));
     connect(action, SIGNAL(triggered()), this, slot);
     return action;
 }
@@ -133,64 +119,48 @@ QAction* KTreeWidget::MakeAction(const QString& icon, const char* slot)
 void KTreeWidget::FillPluginActions()
 {
     KPluginManager* plugins = KPluginManager::instance();
-    const auto fill = [this](const QList<INodePlugin*>& list, QList<QAction*>& actions,
-                             const char* slot) {
+    // Kinds that work on files are reached by adding source files, not by an add action.
+    auto fill = [this](const QList<INodePlugin*>& list, QList<QAction*>& actions, const char* slot,
+                       bool fileKinds) {
         for (INodePlugin* plugin : list) {
-            if (!plugin->SupportSuffix().isEmpty())
+            if (!fileKinds && !plugin->SupportSuffix().isEmpty())
                 continue;
-            QAction* action = MakeAction(QString(), slot);
+            QAction* action = MakeAction(nullptr, slot);
             action->setIcon(plugin->icon());
             action->setData(plugin->type());
             actions << action;
         }
     };
-    fill(plugins->GetScenePlugin(), m_programActions, SLOT(CreateNode()));
-    fill(plugins->GetFramePlugin(), m_areaActions, SLOT(CreateNode()));
-    fill(plugins->GetContentPlugin(), m_contentActions, SLOT(CreateNode()));
-    for (INodePlugin* plugin : plugins->GetOverrideNewFilePlugin()) {
-        QAction* action = MakeAction(QString(), SLOT(NewNode()));
-        action->setIcon(plugin->icon());
-        action->setData(plugin->type());
-        m_newFileActions << action;
-    }
+    fill(plugins->GetScenePlugin(), m_programActions, SLOT(CreateNode()), false);
+    fill(plugins->GetFramePlugin(), m_areaActions, SLOT(CreateNode()), false);
+    fill(plugins->GetContentPlugin(), m_contentActions, SLOT(CreateNode()), false);
+    fill(plugins->GetOverrideNewFilePlugin(), m_newFileActions, SLOT(NewNode()), true);
 }
 
 void KTreeWidget::Translate()
 {
-    // These texts keep the context "KTreeWidget" that existing translations use.
-    const KTranslation* texts = KTranslation::instance();
-    const auto text = [texts](const char* source) {
-        return texts->translate("KTreeWidget", source);
-    };
-    m_close->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Close")));
-    m_send->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Send")));
-    m_rename->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Rename")));
-    m_delete->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Delete")));
-    m_copy->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Copy")));
-    m_paste->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Paste")));
-    m_moveUp->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Move Up")));
-    m_moveDown->setText(text(QT_TRANSLATE_NOOP("KTreeWidget", "Move Down")));
+    const KTranslation* translation = KTranslation::instance();
+    m_close->setText(translation->translate("KTreeWidget", "Close"));
+    m_send->setText(translation->translate("KTreeWidget", "Send"));
+    m_rename->setText(translation->translate("KTreeWidget", "Rename"));
+    m_delete->setText(translation->translate("KTreeWidget", "Delete"));
+    m_copy->setText(translation->translate("KTreeWidget", "Copy"));
+    m_paste->setText(translation->translate("KTreeWidget", "Paste"));
+    m_moveUp->setText(translation->translate("KTreeWidget", "Move Up"));
+    m_moveDown->setText(translation->translate("KTreeWidget", "Move Down"));
     m_newScreen->setText(tr("New Screen"));
     m_addSourceFile->setText(tr("SourceFile"));
     KPluginManager* plugins = KPluginManager::instance();
+    auto name = [plugins](QAction* action) {
+        INodePlugin* plugin = plugins->GetPlugin(action->data().toString());
+        return plugin ? plugin->name() : action->data().toString();
+    };
     for (const QList<QAction*>* list : {&m_programActions, &m_areaActions, &m_contentActions}) {
-        for (QAction* action : *list) {
-            if (INodePlugin* plugin = plugins->GetPlugin(action->data().toString()))
-                action->setText(tr("Add %1").arg(plugin->name()));
-        }
+        for (QAction* action : *list)
+            action->setText(tr("Add %1").arg(name(action)));
     }
-    for (QAction* action : std::as_const(m_newFileActions)) {
-        if (INodePlugin* plugin = plugins->GetPlugin(action->data().toString()))
-            action->setText(tr("New %1").arg(plugin->name()));
-    }
-}
-
-QSize KTreeWidget::sizeHint() const
-{
-    const int width = KAppConfig::s_setting
-                          ? KAppConfig::s_setting->value(QStringLiteral("TreeViewWidth")).toInt()
-                          : 0;
-    return {width < 20 ? 200 : width, 200};
+    for (QAction* action : std::as_const(m_newFileActions))
+        action->setText(tr("New %1").arg(name(action)));
 }
 
 KNode* KTreeWidget::CurrentNode() const
@@ -209,44 +179,41 @@ QList<KControllerNode*> KTreeWidget::Screens() const
     return screens;
 }
 
-KControllerNode* KTreeWidget::ScreenWithPath(const QString& path) const
+QWidget* KTreeWidget::Owner()
 {
-    const QString wanted = QFileInfo(path).absoluteFilePath();
-    for (KControllerNode* screen : Screens()) {
-        if (QFileInfo(screen->filePath()).absoluteFilePath() == wanted)
-            return screen;
-    }
-    return nullptr;
+    QWidget* workbench = KAppConfig::instance()->GetWorkbench();
+    return workbench ? workbench : this;
 }
 
 void KTreeWidget::SelectNode(KNode* node)
 {
+    if (!node || node == m_model->root())
+        return;
     const QModelIndex index = m_model->IndexFromNode(node);
-    if (index.isValid() && index == currentIndex())
-        Activated(index); // currentChanged does not fire for the same index
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        expand(up);
+    if (index == currentIndex())
+        Activated(index);
     else
         setCurrentIndex(index);
 }
 
-void KTreeWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTreeView::currentChanged(current, previous);
-    Activated(current);
-}
-
 bool KTreeWidget::CanPasteOn(KNode* node) const
 {
-    if (m_clipboard.isEmpty() || !node)
+    if (m_clipboard.isEmpty() || !node || node == m_model->root())
         return false;
     const int level = node->Level();
     if (m_clipboardLevel != level && m_clipboardLevel != level + 1)
         return false;
     KControllerNode* screen = node->GetScreenNode();
-    return screen && Fits(screen->size(), m_clipboardSize);
+    return screen && screen->Width() >= m_clipboardSize.width() &&
+           screen->Height() >= m_clipboardSize.height();
 }
 
 void KTreeWidget::Activated(const QModelIndex& index)
 {
+    if (!m_delete)
+        return; // the view reports a current item while it is being built
     KNode* node = index.isValid() ? m_model->NodeFromIndex(index) : nullptr;
     Q_EMIT SelectedNodeChanged(node);
     for (QAction* action : {m_copy, m_paste, m_moveUp, m_moveDown, m_delete})
@@ -256,10 +223,17 @@ void KTreeWidget::Activated(const QModelIndex& index)
     m_delete->setEnabled(true);
     if (node->Level() != LEVEL_SCREEN) {
         m_copy->setEnabled(true);
+        const int last = int(m_model->rowCount(index.parent())) - 1;
         m_moveUp->setEnabled(index.row() > 0);
-        m_moveDown->setEnabled(index.row() < m_model->rowCount(index.parent()) - 1);
+        m_moveDown->setEnabled(index.row() < last);
     }
     m_paste->setEnabled(CanPasteOn(node));
+}
+
+void KTreeWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    Activated(current);
 }
 
 void KTreeWidget::OnNodeActivate(KNode* node)
@@ -273,62 +247,300 @@ void KTreeWidget::RefreshLevel()
     Q_EMIT LayersChanged();
 }
 
-void KTreeWidget::contextMenuEvent(QContextMenuEvent* event)
+KNode* KTreeWidget::InsertNode(const QString& type, bool call_add, const QSize& screen_size)
+{
+    KY_TRACE("InsertNode typ[%s]\n", qPrintable(type));
+    INodePlugin* plugin = KPluginManager::instance()->GetPlugin(type);
+    if (!plugin)
+        return nullptr;
+    KNodeInserter inserter(m_model);
+    KNode* node = inserter.InsertNode(type, call_add, screen_size, CurrentNode());
+    if (!node)
+        return nullptr;
+    if (plugin->level() == LEVEL_SCREEN) {
+        if (KControllerNode* screen = node->GetScreenNode()) {
+            QList<KNode*> others;
+            for (KControllerNode* open : Screens()) {
+                if (open != screen)
+                    others << open;
+            }
+            const QString path = KNodeInserter::NewProjectPath(plugin->name(), others);
+            screen->SetFilePath(path);
+            screen->set_name(QFileInfo(path).completeBaseName());
+        }
+    }
+    SelectNode(node);
+    Q_EMIT LayersChanged();
+    return node;
+}
+
+void KTreeWidget::CreateNode()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        InsertNode(action->data().toString(), false);
+}
+
+void KTreeWidget::NewNode()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        InsertNode(action->data().toString(), true);
+}
+
+KNode* KTreeWidget::CreateScreen(const QString& pluginType, const QString& model, const QSize& size,
+                                 const QPoint& pos, const QString& deviceId,
+                                 const QString& deviceName)
+{
+    KNode* node = InsertNode(pluginType, false, size);
+    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
+    if (!screen)
+        return nullptr;
+    if (!model.isEmpty() && deviceId.startsWith(model + QLatin1Char('-')))
+        screen->SetDevAssociation({DevInfo{deviceName, deviceId}});
+    screen->SetDeviceModel(model);
+    screen->SetSize(size, QSize(0, 0));
+    screen->SetPos(pos);
+    SelectNode(node);
+    Q_EMIT ScreenPlaced(pos);
+    return node;
+}
+
+void KTreeWidget::SetScreenInfo(const ScreenSettingInfo& info)
+{
+    const QSize size(info.width, info.height);
+    const QPoint pos(info.x, info.y);
+    if (info.editing)
+        EditScreen(info.model, size, pos);
+    else
+        CreateScreen(info.plugin_type, info.model, size, pos, info.device_id, info.device_name);
+}
+
+void KTreeWidget::EditScreen(const QString& model, const QSize& size, const QPoint& pos)
+{
+    KNode* current = CurrentNode();
+    KControllerNode* screen = current ? current->GetScreenNode() : nullptr;
+    if (!screen)
+        return;
+    const bool modelChanged = screen->GetDeviceModel() != model;
+    if (modelChanged)
+        m_commands->KeepDevicesOf(screen, model);
+    if (size != screen->size()) {
+        screen->SetSize(size, screen->size());
+        Q_EMIT ScreenSizeChange(size);
+    }
+    if (modelChanged) {
+        screen->SetDeviceModel(model);
+        screen->ControllerChange();
+        m_commands->DropUnsupported(screen, model);
+    }
+    screen->SetPos(pos);
+    Q_EMIT ScreenPlaced(pos);
+    SelectNode(CurrentNode() ? CurrentNode() : screen);
+}
+
+void KTreeWidget::Rename()
+{
+    if (currentIndex().isValid())
+        edit(currentIndex());
+}
+
+void KTreeWidget::removeOne()
+{
+    if (KNode* node = CurrentNode()) {
+        OnRemoveOne(node);
+        AfterRemoval();
+    }
+}
+
+void KTreeWidget::AfterRemoval()
+{
+    if (currentIndex().isValid())
+        Activated(currentIndex());
+    else
+        Q_EMIT RemoveAll();
+}
+
+void KTreeWidget::OnRemoveOne(KNode* node)
+{
+    if (!node || node == m_model->root())
+        return;
+    if (!KAppConfig::instance()->QueryDelete(tr("Delete %1 ?").arg(node->name()), Owner()))
+        return;
+    node->Delete();
+    Q_EMIT RemoveNode(node);
+    const QModelIndex index = m_model->IndexFromNode(node);
+    m_model->removeRows(index.row(), 1, index.parent());
+}
+
+void KTreeWidget::Copy()
+{
+    KNode* node = CurrentNode();
+    if (!node)
+        return;
+    QByteArray data;
+    if (const KStatus written = m_access->WriteNode(node, data); !written) {
+        Prompt::Warning(Owner(), tr("Warning"), written.error());
+        return;
+    }
+    m_clipboard = data;
+    m_clipboardLevel = node->Level();
+    m_clipboardType = node->Type();
+    KControllerNode* screen = node->GetScreenNode();
+    m_clipboardSize = screen ? screen->size() : QSize(-1, -1);
+    m_paste->setEnabled(CanPasteOn(node));
+}
+
+void KTreeWidget::Paste()
+{
+    KNode* target = CurrentNode();
+    // The same rule that enables the command: a stale shortcut pastes nothing that does
+    // not fit.
+    if (!CanPasteOn(target))
+        return;
+    KResult<KNode*> read = m_access->ReadNode(m_clipboard, nullptr);
+    if (!read) {
+        Prompt::Warning(Owner(), tr("Warning"), read.error());
+        return;
+    }
+    KNode* copy = read.value();
+    KNode* parent = target;
+    int row = 0;
+    if (copy->Level() == target->Level()) {
+        parent = target->parent();
+        row = int(parent->children().indexOf(target)) + 1;
+    }
+    m_model->insertRows(row, copy, parent);
+    SelectNode(copy);
+    QTimer::singleShot(2, this, &KTreeWidget::RefreshLevel);
+}
+
+void KTreeWidget::MoveUp()
+{
+    Move(true);
+}
+
+void KTreeWidget::MoveDown()
+{
+    Move(false);
+}
+
+void KTreeWidget::Move(bool up)
+{
+    const QModelIndex index = currentIndex();
+    KNode* node = CurrentNode();
+    if (!node || node->Level() == LEVEL_SCREEN)
+        return;
+    const int last = m_model->rowCount(index.parent()) - 1;
+    if (up ? index.row() <= 0 : index.row() >= last)
+        return;
+    if (up)
+        m_model->MoveUp(index);
+    else
+        m_model->MoveDown(index);
+    SelectNode(node);
+    RefreshLevel();
+}
+
+bool KTreeWidget::HasScreenOrWarn()
+{
+    KNode* node = CurrentNode();
+    if (node && node->GetScreenNode())
+        return true;
+    Prompt::Warning(Owner(), tr("Warning"), tr("Please Create A Screen First!"));
+    return false;
+}
+
+void KTreeWidget::NotAvailable()
+{
+    Prompt::Information(Owner(), tr("Warning"), tr("This function is not available yet."));
+}
+
+void KTreeWidget::Send()
+{
+    if (HasScreenOrWarn())
+        NotAvailable();
+}
+
+void KTreeWidget::ExportUsb()
+{
+    if (HasScreenOrWarn())
+        NotAvailable();
+}
+
+void KTreeWidget::DeviceAssociate()
+{
+    if (HasScreenOrWarn())
+        NotAvailable();
+}
+
+QMenu* KTreeWidget::ContextMenu()
 {
     m_menu->clear();
     KNode* node = CurrentNode();
-    const QModelIndex index = currentIndex();
     if (!node) {
         m_menu->addAction(m_newScreen);
-    } else if (node->Level() == LEVEL_SCREEN) {
+        return m_menu;
+    }
+    const QModelIndex index = currentIndex();
+    auto addAll = [this](const QList<QAction*>& actions) {
+        for (QAction* action : actions)
+            m_menu->addAction(action);
+    };
+    // Kinds the screen's controller model cannot play are offered but disabled.
+    KPluginManager* plugins = KPluginManager::instance();
+    const QString model =
+        node->GetScreenNode() ? node->GetScreenNode()->GetDeviceModel() : QString();
+    for (const QList<QAction*>* list :
+         {&m_programActions, &m_areaActions, &m_contentActions, &m_newFileActions}) {
+        for (QAction* action : *list)
+            action->setEnabled(plugins->SuportController(action->data().toString(), model));
+    }
+    if (node->Level() == LEVEL_SCREEN) {
         m_menu->addActions({m_rename, m_delete, m_newScreen});
-        m_menu->addActions(m_programActions);
+        addAll(m_programActions);
         m_menu->addActions({m_send, m_close});
     } else {
-        const QString model = KAppConfig::GetDevType(node);
-        KPluginManager* plugins = KPluginManager::instance();
-        for (const QList<QAction*>* list :
-             {&m_programActions, &m_areaActions, &m_contentActions, &m_newFileActions}) {
-            for (QAction* action : *list)
-                action->setEnabled(plugins->SuportController(action->data().toString(), model));
-        }
         m_menu->addActions({m_rename, m_delete});
-        switch (node->Level()) {
-        case LEVEL_PROGRAM:
-            m_menu->addActions(m_programActions);
-            m_menu->addActions(m_areaActions);
-            break;
-        case LEVEL_AREA:
-            m_menu->addActions(m_areaActions);
-            m_menu->addActions(m_newFileActions);
-            m_menu->addActions(m_contentActions);
-            break;
-        default:
-            m_menu->addActions(m_newFileActions);
-            m_menu->addActions(m_contentActions);
-            break;
+        const KLevel level = node->Level();
+        if (level == LEVEL_PROGRAM) {
+            addAll(m_programActions);
+            addAll(m_areaActions);
+        } else if (level == LEVEL_AREA) {
+            addAll(m_areaActions);
+            addAll(m_newFileActions);
+            addAll(m_contentActions);
+        } else if (level == LEVEL_CONTENT) {
+            addAll(m_newFileActions);
+            addAll(m_contentActions);
         }
+        const int last = m_model->rowCount(index.parent()) - 1;
         if (index.row() > 0)
             m_menu->addAction(m_moveUp);
-        if (index.row() < m_model->rowCount(index.parent()) - 1)
+        if (index.row() < last)
             m_menu->addAction(m_moveDown);
         m_menu->addAction(m_copy);
     }
     if (CanPasteOn(node))
         m_menu->addAction(m_paste);
-    m_menu->popup(event->globalPos());
+    return m_menu;
+}
+
+void KTreeWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex under = indexAt(event->pos());
+    if (under.isValid() && under != currentIndex())
+        setCurrentIndex(under);
+    ContextMenu()->popup(event->globalPos());
 }
 
 void KTreeWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
+        state() != QAbstractItemView::EditingState) {
         removeOne();
         return;
     }
     QTreeView::keyPressEvent(event);
 }
-
-// Media files dropped from outside become contents, like the add-source-file command.
 
 void KTreeWidget::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -355,445 +567,76 @@ void KTreeWidget::dropEvent(QDropEvent* event)
         QTreeView::dropEvent(event);
         return;
     }
-    const QModelIndex target = indexAt(event->position().toPoint());
-    if (target.isValid())
-        setCurrentIndex(target);
-    event->acceptProposedAction();
+    // Files from the desktop go after the item they were dropped on.
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (under.isValid() && under != currentIndex())
+        setCurrentIndex(under);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     AddSourceFiles(files);
 }
 
-KNode* KTreeWidget::InsertNode(const QString& type, bool call_add, const QSize& screen_size)
+QSize KTreeWidget::sizeHint() const
 {
-    KY_TRACE("InsertNode typ[%s]\n", qPrintable(type));
-    INodePlugin* plugin = KPluginManager::instance()->GetPlugin(type);
-    if (!plugin)
-        return nullptr;
-    KNodeInserter inserter(m_model);
-    KNode* node = inserter.InsertNode(type, call_add, screen_size, CurrentNode());
-    if (!node)
-        return nullptr;
-    if (plugin->level() == LEVEL_SCREEN) {
-        if (KControllerNode* screen = node->GetScreenNode()) {
-            QList<KNode*> open;
-            for (KControllerNode* other : Screens()) {
-                if (other != screen)
-                    open << other;
-            }
-            const QString path = KNodeInserter::NewProjectPath(plugin->name(), open);
-            screen->SetFilePath(path);
-            screen->set_name(QFileInfo(path).completeBaseName());
-        }
+    int width = 200;
+    if (KAppConfig::s_setting) {
+        width = KAppConfig::s_setting->value(QStringLiteral("TreeViewWidth")).toInt();
+        if (width < 20)
+            width = 200;
     }
-    expandAll();
-    SelectNode(node);
-    Q_EMIT LayersChanged();
-    return node;
+    return QSize(width, 200);
 }
 
-void KTreeWidget::CreateNode()
-{
-    if (auto* action = qobject_cast<QAction*>(sender()))
-        InsertNode(action->data().toString(), false);
-}
+// File commands live in KTreeCommands.
 
-void KTreeWidget::NewNode()
+bool KTreeWidget::CanClose()
 {
-    if (auto* action = qobject_cast<QAction*>(sender()))
-        InsertNode(action->data().toString(), true);
-}
-
-void KTreeWidget::SetScreenInfo(const ScreenSettingInfo& info)
-{
-    KControllerNode* screen = nullptr;
-    if (!info.editing) {
-        KNode* node = InsertNode(info.plugin_type, false, QSize(info.width, info.height));
-        screen = node ? node->GetScreenNode() : nullptr;
-        if (!screen)
-            return;
-        if (info.device_id.startsWith(info.model + QLatin1Char('-')))
-            screen->SetDevAssociation({DevInfo{info.device_name, info.device_id}});
-        screen->SetDeviceModel(info.model);
-        screen->SetSize(QSize(info.width, info.height), QSize(0, 0));
-        SelectNode(node);
-    } else {
-        KNode* current = CurrentNode();
-        screen = current ? current->GetScreenNode() : nullptr;
-        if (!screen)
-            return;
-        const bool modelChanged = screen->GetDeviceModel() != info.model;
-        if (modelChanged)
-            KeepDevicesOf(screen, info.model);
-        const QSize size(info.width, info.height);
-        if (size != screen->size()) {
-            screen->SetSize(size, screen->size());
-            Q_EMIT ScreenSizeChange(size);
-        }
-        if (modelChanged) {
-            screen->SetDeviceModel(info.model);
-            screen->ControllerChange();
-            // Nodes of kinds the new model cannot play leave the screen.
-            KPluginManager* plugins = KPluginManager::instance();
-            const std::function<void(KNode*)> prune = [&](KNode* parent) {
-                for (int row = int(parent->children().size()) - 1; row >= 0; --row) {
-                    KNode* child = parent->children().at(row);
-                    if (!plugins->SuportController(child->Type(), info.model)) {
-                        child->Delete();
-                        Q_EMIT RemoveNode(child);
-                        m_model->removeRows(row, 1, m_model->IndexFromNode(parent));
-                    } else {
-                        prune(child);
-                    }
-                }
-            };
-            prune(screen);
-        }
-        Q_EMIT SelectedNodeChanged(CurrentNode());
-    }
-    screen->SetPos(QPoint(info.x, info.y));
-    Q_EMIT ScreenPlaced(QPoint(info.x, info.y));
+    return m_commands->CanClose();
 }
 
 void KTreeWidget::AddSourceFile()
 {
-    QString perPlugin;
-    QString suffixes;
-    for (INodePlugin* plugin : KPluginManager::instance()->GetContentPlugin()) {
-        const QString suffix = plugin->SupportSuffix();
-        if (suffix.isEmpty())
-            continue;
-        perPlugin += plugin->name() + QLatin1Char('(') + suffix + QStringLiteral(");;");
-        suffixes += QLatin1Char(' ') + suffix + QLatin1Char(' ');
-    }
-    const QString filter = tr("All suport") + QLatin1Char('(') + suffixes + QStringLiteral(");;") +
-                           perPlugin + tr("All (*.*)");
-    const QStringList files = Prompt::OpenFileNames(
-        this, tr("Open File"), Setting(QStringLiteral("LastAddSourceFileDir")), filter);
-    AddSourceFiles(files);
+    m_commands->AddSourceFile();
 }
 
 void KTreeWidget::AddSourceFiles(const QStringList& files)
 {
-    if (files.isEmpty())
-        return;
-    const KNodeInserter::Position at =
-        KNodeInserter(m_model).PositionFor(LEVEL_CONTENT, CurrentNode());
-    KNode* last = nullptr;
-    for (const QString& file : files) {
-        for (INodePlugin* plugin : KPluginManager::instance()->GetContentPlugin()) {
-            if (KNode* node = plugin->AddFileBasisSuffix(file, m_model, at.parent, at.row)) {
-                last = node;
-                break;
-            }
-        }
-    }
-    if (!last)
-        return;
-    SelectNode(last);
-    SetSetting(QStringLiteral("LastAddSourceFileDir"), QFileInfo(files.first()).absoluteFilePath());
-    Q_EMIT LayersChanged();
+    m_commands->AddSourceFiles(files);
 }
 
 void KTreeWidget::Open()
 {
-    const QStringList files =
-        Prompt::OpenFileNames(this, tr("Open File"), KAppConfig::instance()->GetLastProjectDir(),
-                              QStringLiteral("*.boo"));
-    Open(files);
-    if (!files.isEmpty())
-        KAppConfig::instance()->SetLastProjectDir(files.first());
+    m_commands->Open();
 }
 
 void KTreeWidget::Open(const QStringList& files)
 {
-    KNode* last = nullptr;
-    for (const QString& file : files) {
-        const QString path = QFileInfo(file).absoluteFilePath();
-        if (path.isEmpty() || ScreenWithPath(path))
-            continue;
-        KNode* node = OpenProject(path);
-        if (KControllerNode* screen = node ? node->GetScreenNode() : nullptr) {
-            CheckOpenedScreen(screen);
-            last = screen;
-        }
-    }
-    if (!last)
-        return;
-    expandAll();
-    SelectNode(last);
-}
-
-void KTreeWidget::CheckOpenedScreen(KControllerNode* screen)
-{
-    IControllerPlugin* plugin = KPluginManager::instance()->GetControllerPlugin(screen->Type());
-    if (!plugin)
-        return;
-    const QString model = screen->GetDeviceModel();
-    const QSize old = screen->size();
-    const QSize clamped =
-        old.boundedTo(plugin->MaxScreenSize(model)).expandedTo(plugin->MinScreenSize(model));
-    if (clamped != old)
-        screen->SetSize(clamped, old);
-    KeepDevicesOf(screen, model);
+    m_commands->Open(files);
 }
 
 void KTreeWidget::Save()
 {
-    KNode* node = CurrentNode();
-    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
-    if (!screen)
-        return;
-    const KStatus saved = m_model->Save(screen, screen->filePath());
-    if (!saved) {
-        // The screen stays marked changed, so closing still offers to save it.
-        Prompt::Warning(this, tr("Warning"), saved.error());
-        return;
-    }
-    screen->CleanDataChange();
-}
-
-KNode* KTreeWidget::OpenProject(const QString& path)
-{
-    const KResult<KNode*> opened = m_model->Open(path);
-    if (!opened) {
-        Prompt::Warning(this, KModel::OpenErrorTitle(),
-                        KModel::OpenErrorText(path) + QLatin1Char('\n') + opened.error());
-        return nullptr;
-    }
-    if (!opened.warnings().isEmpty())
-        Prompt::Warning(this, KModel::OpenErrorTitle(), opened.warnings().join(QLatin1Char('\n')));
-    return *opened;
+    m_commands->Save();
 }
 
 void KTreeWidget::SaveAs()
 {
-    KNode* node = CurrentNode();
-    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
-    if (!screen)
-        return;
-    const QString file =
-        Prompt::SaveFileName(this, tr("Save as ..."), KAppConfig::instance()->GetLastProjectDir(),
-                             QStringLiteral("*.boo"));
-    if (file.isEmpty())
-        return;
-    KAppConfig::instance()->SetLastProjectDir(file);
-    screen->SetFilePath(file);
-    Save();
-}
-
-bool KTreeWidget::OfferSave(KControllerNode* screen, const QString& question)
-{
-    if (!screen->DataHasChang())
-        return true;
-    const int answer =
-        KAppConfig::instance()->QuerySave(question, KAppConfig::instance()->GetWorkbench());
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes) {
-        m_model->Save(screen, screen->filePath());
-        screen->Close(true);
-    } else {
-        screen->Close(false);
-    }
-    return true;
-}
-
-void KTreeWidget::OnClose()
-{
-    KNode* node = CurrentNode();
-    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
-    if (!screen || !OfferSave(screen, tr("Save %1 ?").arg(screen->name())))
-        return;
-    const QModelIndex index = m_model->IndexFromNode(screen);
-    Q_EMIT RemoveNode(screen);
-    m_model->removeRows(index.row(), 1, QModelIndex());
-    if (currentIndex().isValid())
-        Activated(currentIndex());
-    else
-        Q_EMIT RemoveAll();
-}
-
-bool KTreeWidget::CanClose()
-{
-    QStringList files;
-    for (KControllerNode* screen : Screens()) {
-        if (!OfferSave(screen, tr("%1 is changed save it?").arg(screen->name())))
-            return false;
-        files << screen->filePath();
-    }
-    KAppConfig::instance()->SetLastProjectFile(files);
-    return true;
+    m_commands->SaveAs();
 }
 
 void KTreeWidget::Export()
 {
-    KNode* node = CurrentNode();
-    if (!node)
-        return;
-    const QString dir =
-        Prompt::ExistingDirectory(this, tr("Export"), Setting(QStringLiteral("ExportDir")));
-    if (dir.isEmpty())
-        return;
-    const QString target = dir + QStringLiteral("/TessalyExport");
-    if (QFileInfo::exists(target)) {
-        const auto answer = Prompt::Warning(
-            parentWidget(), tr("Warning"),
-            tr("Directory \"TessalyExport\" is not empty, select \"OK\" will delete its "
-               "contents, select \"Cancel\" will terminate the export!"),
-            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer != QMessageBox::Ok)
-            return;
-        removeDirectory(target);
-    }
-    QDir().mkpath(target);
-    if (!m_model->Export(node, target))
-        Prompt::Warning(this, tr("Warning"), tr("Cannot export to %1.").arg(target));
-    SetSetting(QStringLiteral("ExportDir"), dir);
+    m_commands->Export();
 }
 
 void KTreeWidget::Import()
 {
-    const QString file =
-        Prompt::OpenFileName(this, tr("Import"), Setting(QStringLiteral("ImportDir")));
-    if (file.isEmpty())
-        return;
-    if (KControllerNode* open = ScreenWithPath(file)) {
-        SelectNode(open);
-        return;
-    }
-    KNode* node = OpenProject(file);
-    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
-    if (!screen)
-        return;
-    const QString dir = QFileInfo(file).absolutePath();
-    screen->Import(dir + QLatin1Char('/'));
-    SelectNode(screen);
-    expandAll();
-    SetSetting(QStringLiteral("ImportDir"), dir);
+    m_commands->Import();
 }
 
-void KTreeWidget::Rename()
+void KTreeWidget::OnClose()
 {
-    if (currentIndex().isValid())
-        edit(currentIndex());
-}
-
-void KTreeWidget::removeOne()
-{
-    KNode* node = CurrentNode();
-    if (!node)
-        return;
-    OnRemoveOne(node);
-    if (currentIndex().isValid())
-        Activated(currentIndex());
-    else
-        Q_EMIT RemoveAll();
-}
-
-void KTreeWidget::OnRemoveOne(KNode* node)
-{
-    if (!KAppConfig::instance()->QueryDelete(tr("Delete %1 ?").arg(node->name()),
-                                             KAppConfig::instance()->GetWorkbench()))
-        return;
-    const QModelIndex index = m_model->IndexFromNode(node);
-    node->Delete();
-    Q_EMIT RemoveNode(node);
-    m_model->removeRows(index.row(), 1, index.parent());
-}
-
-void KTreeWidget::Copy()
-{
-    KNode* node = CurrentNode();
-    if (!node || node == m_model->root())
-        return;
-    m_clipboardLevel = node->Level();
-    m_clipboardType = node->Type();
-    KControllerNode* screen = node->GetScreenNode();
-    m_clipboardSize = screen ? screen->size() : QSize(-1, -1);
-    m_access->WriteNode(node, m_clipboard);
-    m_paste->setEnabled(CanPasteOn(node));
-}
-
-void KTreeWidget::Paste()
-{
-    KNode* target = CurrentNode();
-    if (m_clipboard.isEmpty() || !CanPasteOn(target))
-        return;
-    KNode* copy = m_access->ReadNode(m_clipboard, nullptr).valueOr(nullptr);
-    if (!copy)
-        return;
-    if (copy->Level() == target->Level()) {
-        KNode* parent = target->parent();
-        m_model->insertRows(int(parent->children().indexOf(target)) + 1, copy, parent);
-    } else {
-        m_model->insertRows(0, copy, target);
-    }
-    SelectNode(copy);
-    QTimer::singleShot(2, this, &KTreeWidget::RefreshLevel);
-}
-
-void KTreeWidget::MoveUp()
-{
-    Move(&KModel::MoveUp);
-}
-
-void KTreeWidget::MoveDown()
-{
-    Move(&KModel::MoveDown);
-}
-
-void KTreeWidget::Move(void (KModel::*move)(const QModelIndex&))
-{
-    KNode* node = CurrentNode();
-    if (!node)
-        return;
-    (m_model->*move)(currentIndex());
-    SelectNode(node);
-    RefreshLevel();
-}
-
-void KTreeWidget::NotAvailable()
-{
-    Prompt::Information(KAppConfig::instance()->GetWorkbench(), tr("Information"),
-                        tr("This function is not available yet."));
-}
-
-// Sending, the U-disk export and the device association need the device services, which do
-// not exist yet; the commands check what they can and say so.
-
-bool KTreeWidget::HasScreenOrWarn()
-{
-    KNode* node = CurrentNode();
-    if (node && node != m_model->root())
-        return true;
-    Prompt::Warning(KAppConfig::instance()->GetWorkbench(), tr("Warning"),
-                    tr("Please Create A Screen First!"));
-    return false;
-}
-
-void KTreeWidget::Send()
-{
-    if (HasScreenOrWarn())
-        NotAvailable();
-}
-
-void KTreeWidget::ExportUsb()
-{
-    KNode* node = CurrentNode();
-    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
-    if (!screen)
-        return;
-    if (!screen->NodeAlready()) {
-        Prompt::Warning(KAppConfig::instance()->GetWorkbench(), tr("Warning"),
-                        tr("The project is not ready, please wait..."));
-        return;
-    }
-    NotAvailable();
-}
-
-void KTreeWidget::DeviceAssociate()
-{
-    if (HasScreenOrWarn())
-        NotAvailable();
+    m_commands->OnClose();
 }
 
 } // namespace Ky
