@@ -1,0 +1,331 @@
+#include "kdevicetime.h"
+#include "ksearchservice.h"
+#include "ksendfiles.h"
+#include "ktestmain.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+using namespace Ky;
+
+namespace {
+
+quint16 FreeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+// One kestrova-ctrlsim process on a search port of its own, with its state directory.
+class Sim
+{
+public:
+    explicit Sim(const QStringList& extra)
+    {
+        port = FreeUdpPort();
+        const QString program = qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim";
+        process.setProgram(program);
+        process.setArguments(
+            QStringList{"--state", state.path(), "--search-port", QString::number(port)} + extra);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+    }
+    ~Sim()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    // Waits for the line that says all controllers listen.
+    bool WaitReady()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            while (process.canReadLine()) {
+                const QByteArray line = process.readLine();
+                log += line;
+                if (line.startsWith("ready "))
+                    return true;
+            }
+            if (!process.waitForReadyRead(200) && process.state() == QProcess::NotRunning)
+                return false;
+        }
+        return false;
+    }
+    QByteArray Log()
+    {
+        log += process.readAllStandardOutput();
+        return log;
+    }
+
+    QTemporaryDir state;
+    QProcess process;
+    quint16 port = 0;
+    QByteArray log;
+};
+
+// A search service pointed at one emulator, fast rounds.
+void StartSearch(KSearchService& service, quint16 port)
+{
+    service.SetSearchPort(port);
+    service.SetInterval(100);
+    service.start();
+}
+
+KSendFileInfo WriteFile(const QString& dir, const QByteArray& content, const QString& suffix)
+{
+    const QString md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
+    const QString path = dir + "/" + md5 + suffix;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return {path, md5};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray Noise(int size, int seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 16);
+    }
+    return b;
+}
+
+// Sends and waits for the end; returns the status (-1 on timeout).
+int Send(KSendFiles& client, const KSendFileList& files, int timeoutMs = 20000)
+{
+    QSignalSpy done(&client, &KSendFiles::SendStatus);
+    client.SendFiles(files);
+    if (!done.wait(timeoutMs))
+        return -1;
+    return done.first().at(1).toInt();
+}
+
+} // namespace
+
+class TestDevnetEndToEnd : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void findsEverySendsAndSkipsHeldFiles();
+    void cutConnectionResumes();
+    void faults_data();
+    void faults();
+    void wrongDigestIsRefused();
+    void silentControllerIsLost();
+    void unknownIdFailsInit();
+    void deviceTimeRoundTrip();
+
+private:
+    QTemporaryDir m_media;
+    KSendFileList m_files;
+};
+
+void TestDevnetEndToEnd::init()
+{
+    QVERIFY(m_media.isValid());
+    m_files = {WriteFile(m_media.path(), QByteArray(), ".txt"),
+               WriteFile(m_media.path(), "small picture", ".png"),
+               WriteFile(m_media.path(), Noise(300 * 1024 + 17, 1), ".gif")};
+}
+
+void TestDevnetEndToEnd::findsEverySendsAndSkipsHeldFiles()
+{
+    Sim sim({"--count", "3", "--model", "KY-T8", "--size", "192x96"});
+    QVERIFY(sim.WaitReady());
+    KSearchService search;
+    QSignalSpy found(&search, &KSearchService::DeviceStatusInfo);
+    StartSearch(search, sim.port);
+    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 3, 10000);
+
+    const QList<KDeviceInfo> devices = search.Devices();
+    QStringList ids;
+    for (const KDeviceInfo& d : devices) {
+        ids << d.id;
+        QCOMPARE(d.model, QStringLiteral("KY-T8"));
+        QCOMPARE(d.width, quint16(192));
+        QCOMPARE(d.height, quint16(96));
+        QCOMPARE(d.host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(d.mac.size(), 6);
+        QVERIFY(d.online);
+        QVERIFY(!d.name.isEmpty());
+    }
+    ids.sort();
+    QCOMPARE(ids, QStringList({"KY-T8-100001", "KY-T8-100002", "KY-T8-100003"}));
+    QTRY_COMPARE(found.size(), 3);
+    QCOMPARE(found.first().at(2).toInt(), int(KSearchService::DeviceFound));
+
+    for (const QString& id : ids) {
+        KSendFiles client(id);
+        client.SetSearchService(&search);
+        QVERIFY(client.Init());
+        QCOMPARE(Send(client, m_files), 0);
+        QCOMPARE(client.FilesSkipped(), 0);
+        const QString dir = sim.state.path() + "/" + id;
+        QString program;
+        for (const KSendFileInfo& f : m_files) {
+            const QString name = QFileInfo(f.path).fileName();
+            QCOMPARE(ReadAll(dir + "/files/" + name), ReadAll(f.path));
+            program += name + " " + f.md5 + "\n";
+        }
+        QCOMPARE(QString::fromUtf8(ReadAll(dir + "/program.txt")), program);
+
+        // The second send finds every digest held and moves no file content.
+        QCOMPARE(Send(client, m_files), 0);
+        QCOMPARE(client.BytesSent(), 0);
+        QCOMPARE(client.FilesSkipped(), m_files.size());
+
+        QSignalSpy held(&client, &KSendFiles::DigestsHeld);
+        client.QueryDigests({m_files[1].md5, QString(32, 'f')});
+        QVERIFY(held.wait(5000));
+        QCOMPARE(held.first().at(1).toInt(), 0);
+        QCOMPARE(held.first().at(2).toStringList(), QStringList{m_files[1].md5});
+    }
+}
+
+// The controller cuts the first connection in the middle of the big file; the client reconnects
+// and continues from what the controller holds instead of starting over.
+void TestDevnetEndToEnd::cutConnectionResumes()
+{
+    Sim sim({"--cut-after", "150000"});
+    QVERIFY(sim.WaitReady());
+    KSearchService search;
+    StartSearch(search, sim.port);
+    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
+    KSendFiles client(search.Devices().first().id);
+    client.SetSearchService(&search);
+    QVERIFY(client.Init());
+    QSignalSpy resumed(&client, &KSendFiles::Resumed);
+    QCOMPARE(Send(client, m_files), 0);
+    QCOMPARE(resumed.size(), 1);
+    QCOMPARE(resumed.first().at(1).toString(), m_files[2].md5);
+    QVERIFY(resumed.first().at(2).toLongLong() > 0);
+    const qint64 content = QFileInfo(m_files[2].path).size() + 13;
+    QVERIFY2(client.BytesSent() < content + 2 * 64 * 1024,
+             qPrintable(QString::number(client.BytesSent())));
+    const QString dir = sim.state.path() + "/" + client.device_id;
+    QCOMPARE(ReadAll(dir + "/files/" + QFileInfo(m_files[2].path).fileName()),
+             ReadAll(m_files[2].path));
+    QVERIFY(sim.Log().contains("cut "));
+}
+
+void TestDevnetEndToEnd::faults_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("status");
+    QTest::newRow("fixed error code") << QStringList{"--error", "7"} << 5000 << 7;
+    QTest::newRow("answers later than the timeout") << QStringList{"--delay", "1500"} << 300 << 15;
+    QTest::newRow("slow link still delivers") << QStringList{"--rate", "2000000"} << 5000 << 0;
+}
+
+void TestDevnetEndToEnd::faults()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, status);
+    Sim sim(flags);
+    QVERIFY(sim.WaitReady());
+    KSearchService search;
+    StartSearch(search, sim.port);
+    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
+    KSendFiles client(search.Devices().first().id);
+    client.SetSearchService(&search);
+    client.SetTimeout(timeoutMs);
+    client.SetRetries(0);
+    QVERIFY(client.Init());
+    QCOMPARE(Send(client, m_files), status);
+    const QString program = sim.state.path() + "/" + client.device_id + "/program.txt";
+    QCOMPARE(QFile::exists(program), status == 0);
+}
+
+// Content that does not match its digest never becomes a held file.
+void TestDevnetEndToEnd::wrongDigestIsRefused()
+{
+    Sim sim({});
+    QVERIFY(sim.WaitReady());
+    KSearchService search;
+    StartSearch(search, sim.port);
+    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
+    KSendFiles client(search.Devices().first().id);
+    client.SetSearchService(&search);
+    QVERIFY(client.Init());
+    KSendFileList lying = {{m_files[1].path, QString(32, 'a')}};
+    QCOMPARE(Send(client, lying), 2);
+    const QString dir = sim.state.path() + "/" + client.device_id;
+    QVERIFY(QDir(dir + "/files").isEmpty());
+    QVERIFY(QDir(dir + "/partial").isEmpty());
+    QVERIFY(!QFile::exists(dir + "/program.txt"));
+}
+
+// A muted controller is never found; a controller that stops answering is reported lost.
+void TestDevnetEndToEnd::silentControllerIsLost()
+{
+    auto* sim = new Sim({"--count", "2", "--mute", "2"});
+    QVERIFY(sim->WaitReady());
+    KSearchService search;
+    QSignalSpy status(&search, &KSearchService::DeviceStatusInfo);
+    StartSearch(search, sim->port);
+    QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, 10000);
+    QTest::qWait(500);
+    QCOMPARE(search.Devices().size(), 1);
+    QCOMPARE(search.Devices().first().id, QStringLiteral("KY-C16-100001"));
+    delete sim;
+    QTRY_COMPARE_WITH_TIMEOUT(status.size(), 2, 5000);
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("KY-C16-100001"));
+    QCOMPARE(status.last().at(2).toInt(), int(KSearchService::DeviceLost));
+    QCOMPARE(search.Devices().first().online, false);
+}
+
+void TestDevnetEndToEnd::unknownIdFailsInit()
+{
+    KSearchService search;
+    KSendFiles client(QStringLiteral("KY-C16-999999"));
+    client.SetSearchService(&search);
+    QVERIFY(!client.Init());
+    QCOMPARE(int(client.lastError()), 21);
+    QSignalSpy done(&client, &KSendFiles::SendStatus);
+    client.SendFiles(m_files);
+    QVERIFY(done.wait(2000));
+    QCOMPARE(done.first().at(1).toInt(), 19);
+}
+
+// The clock set on a controller is the clock it reports afterwards (give or take the run time).
+void TestDevnetEndToEnd::deviceTimeRoundTrip()
+{
+    Sim sim({});
+    QVERIFY(sim.WaitReady());
+    KSearchService search;
+    StartSearch(search, sim.port);
+    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
+    KDeviceTime clock(search.Devices().first().id);
+    clock.SetSearchService(&search);
+    QVERIFY(clock.Init());
+    const QDateTime set = QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    QSignalSpy setDone(&clock, &KDeviceTime::SetStatus);
+    clock.SetDeviceTime(set);
+    QVERIFY(setDone.wait(5000));
+    QCOMPARE(setDone.first().at(1).toInt(), 0);
+    QSignalSpy got(&clock, &KDeviceTime::DeviceTime);
+    clock.GetDeviceTime();
+    QVERIFY(got.wait(5000));
+    QCOMPARE(got.first().at(1).toInt(), 0);
+    const qint64 drift = set.msecsTo(got.first().at(2).toDateTime());
+    QVERIFY2(drift >= 0 && drift < 5000, qPrintable(QString::number(drift)));
+}
+
+KESTROVA_TEST_MAIN(TestDevnetEndToEnd)
+#include "tst_devnet_e2e.moc"
