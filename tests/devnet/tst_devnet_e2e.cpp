@@ -126,6 +126,7 @@ private Q_SLOTS:
     void faults();
     void wrongDigestIsRefused();
     void silentControllerIsLost();
+    void lostAnswersHideController();
     void unknownIdFailsInit();
     void deviceTimeRoundTrip();
 
@@ -288,6 +289,16 @@ void TestDevnetEndToEnd::silentControllerIsLost()
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("KY-C16-100001"));
     QCOMPARE(status.last().at(2).toInt(), int(KSearchService::DeviceLost));
     QCOMPARE(search.Devices().first().online, false);
+}
+
+void TestDevnetEndToEnd::lostAnswersHideController()
+{
+    Sim sim({"--loss", "1"});
+    QVERIFY(sim.WaitReady());
+    KSearchService search;
+    StartSearch(search, sim.port);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.Log().contains("drop search answer"), 5000);
+    QCOMPARE(search.Devices().size(), 0);
 }
 
 void TestDevnetEndToEnd::unknownIdFailsInit()

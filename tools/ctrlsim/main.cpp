@@ -21,11 +21,12 @@ int main(int argc, char** argv)
         "set in program.txt. One line per event is printed on standard output."));
     parser.addHelpOption();
     const QCommandLineOption count({QStringLiteral("count")},
-                                   QStringLiteral("Number of controllers (1..256)."),
+                                   QStringLiteral("Number of controllers (1..256); default 1."),
                                    QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption model({QStringLiteral("model")},
-                                   QStringLiteral("Controller model; IDs are MODEL-SERIAL."),
-                                   QStringLiteral("MODEL"), QStringLiteral("KY-C16"));
+    const QCommandLineOption model(
+        {QStringLiteral("model")},
+        QStringLiteral("Controller model; IDs are MODEL-SERIAL; default KY-C16."),
+        QStringLiteral("MODEL"), QStringLiteral("KY-C16"));
     const QCommandLineOption state({QStringLiteral("state")},
                                    QStringLiteral("State directory (required)."),
                                    QStringLiteral("DIR"));
@@ -34,11 +35,12 @@ int main(int argc, char** argv)
         QStringLiteral("UDP search port; default KESTROVA_SEARCH_PORT or 9526."),
         QStringLiteral("P"));
     const QCommandLineOption size({QStringLiteral("size")},
-                                  QStringLiteral("Screen size in pixels."), QStringLiteral("WxH"),
-                                  QStringLiteral("128x64"));
-    const QCommandLineOption serial({QStringLiteral("serial")},
-                                    QStringLiteral("Serial number of the first controller."),
-                                    QStringLiteral("S"), QStringLiteral("100001"));
+                                  QStringLiteral("Screen size in pixels; default 128x64."),
+                                  QStringLiteral("WxH"), QStringLiteral("128x64"));
+    const QCommandLineOption serial(
+        {QStringLiteral("serial")},
+        QStringLiteral("Serial number of the first controller; default 100001."),
+        QStringLiteral("S"), QStringLiteral("100001"));
     const QCommandLineOption loss({QStringLiteral("loss")},
                                   QStringLiteral("Drop each answer with this probability (0..1)."),
                                   QStringLiteral("P"), QStringLiteral("0"));
@@ -61,8 +63,8 @@ int main(int argc, char** argv)
                                   QStringLiteral("Read at most N bytes per second per connection."),
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption seed({QStringLiteral("seed")},
-                                  QStringLiteral("Seed of the fault dice."), QStringLiteral("N"),
-                                  QStringLiteral("1"));
+                                  QStringLiteral("Seed of the fault dice; default 1."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
     parser.addOptions(
         {count, model, state, port, size, serial, loss, delay, error, mute, cut, rate, seed});
     parser.process(app);
