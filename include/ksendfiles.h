@@ -46,7 +46,7 @@ private:
     void Finish(int status);
     void NextFile();
     void SendChunk(quint64 offset);
-    void ReportProgress();
+    void ReportProgress(qint64 current = 0);
 
     Job m_job = Job::None;
     KSendFileList m_files;

@@ -67,6 +67,7 @@ protected:
 private:
     void OnConnected();
     void OnReadyRead();
+    bool Drain();
     void OnSocketGone();
     void Fail(ErrorCode code);
 

@@ -129,6 +129,8 @@ void KSendFiles::DisposeMessage(ProtocolCommand command, char* data, int length)
             Finish(StatusParseFailed);
             return;
         }
+        if (command == FileChunk)
+            ReportProgress(qint64(offset));
         if (command == FileBegin && offset > 0)
             Q_EMIT Resumed(device_id, m_files[m_pending.first()].md5, qint64(offset));
         SendChunk(offset);
@@ -195,9 +197,9 @@ void KSendFiles::SendChunk(quint64 offset)
     SendRequest(FileChunk, w.data());
 }
 
-void KSendFiles::ReportProgress()
+void KSendFiles::ReportProgress(qint64 current)
 {
-    Q_EMIT Progress(device_id, m_total > 0 ? int(m_done * 100 / m_total) : 100);
+    Q_EMIT Progress(device_id, m_total > 0 ? int((m_done + current) * 100 / m_total) : 100);
 }
 
 void KSendFiles::ErrorBack(KTcpClient::ErrorCode code)

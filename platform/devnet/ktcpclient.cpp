@@ -134,21 +134,30 @@ bool KTcpClient::SendRequest(ProtocolCommand command, const QByteArray& payload)
 
 void KTcpClient::OnReadyRead()
 {
-    if (!m_socket)
-        return;
-    if (!m_codec.Feed(m_socket->readAll())) {
-        Fail(BadAnswer);
-        return;
+    // In pieces, each drained before the next, so a burst of answers never piles up.
+    QTcpSocket* socket = m_socket;
+    while (socket && socket == m_socket && socket->bytesAvailable() > 0) {
+        if (!m_codec.Feed(socket->read(kMaxChunk))) {
+            Fail(BadAnswer);
+            return;
+        }
+        if (!Drain())
+            return;
     }
+}
+
+bool KTcpClient::Drain()
+{
+    QTcpSocket* socket = m_socket;
     KFrame frame;
     for (;;) {
         const KFrameCodec::Result result = m_codec.Next(&frame);
         if (result == KFrameCodec::NeedMore)
-            return;
+            return true;
         if (result == KFrameCodec::Failed) {
             qCWarning(lcDevnet) << device_id << m_codec.error();
             Fail(BadAnswer);
-            return;
+            return false;
         }
         if (!frame.answer || frame.request != m_request || frame.command != m_command ||
             !m_inFlight)
@@ -168,8 +177,8 @@ void KTcpClient::OnReadyRead()
             DisposeMessage(ProtocolCommand(frame.command), frame.payload.data(),
                            int(frame.payload.size()));
         }
-        if (!m_socket)
-            return; // the handler disconnected
+        if (m_socket != socket)
+            return false; // the handler closed (or replaced) the connection
     }
 }
 

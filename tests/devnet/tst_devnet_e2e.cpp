@@ -1,4 +1,5 @@
 #include "kdevicetime.h"
+#include "kdevnetprotocol.h"
 #include "ksearchservice.h"
 #include "ksendfiles.h"
 #include "ktestmain.h"
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void lostAnswersHideController();
     void unknownIdFailsInit();
     void deviceTimeRoundTrip();
+    void controllerRefusesHostileRequests_data();
+    void controllerRefusesHostileRequests();
 
 private:
     QTemporaryDir m_media;
@@ -336,6 +339,59 @@ void TestDevnetEndToEnd::deviceTimeRoundTrip()
     QCOMPARE(got.first().at(1).toInt(), 0);
     const qint64 drift = set.msecsTo(got.first().at(2).toDateTime());
     QVERIFY2(drift >= 0 && drift < 5000, qPrintable(QString::number(drift)));
+}
+
+// The emulator's request side answers malformed or out-of-place requests with a status and
+// keeps serving the connection.
+void TestDevnetEndToEnd::controllerRefusesHostileRequests_data()
+{
+    using namespace protocol;
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("status");
+    const QString md5(32, 'a');
+    QTest::newRow("old client") << int(Hello) << KWireWriter().u16(0).data() << 24;
+    QTest::newRow("unknown command") << 0x7777 << QByteArray() << 28;
+    QTest::newRow("name with a directory")
+        << int(FileBegin) << KWireWriter().str("../escape").str(md5).u64(1).data() << 23;
+    QTest::newRow("upper-case digest")
+        << int(FileBegin) << KWireWriter().str("a.png").str(md5.toUpper()).u64(1).data() << 23;
+    QTest::newRow("chunk without a file")
+        << int(FileChunk) << KWireWriter().u64(0).bytes("abc").data() << 23;
+    QTest::newRow("digest list too long") << int(FileHave) << KWireWriter().u32(5000).data() << 23;
+    QTest::newRow("program names a file not held")
+        << int(ProgramSet) << KWireWriter().u32(1).str("a.png").str(md5).data() << 5;
+    QTest::newRow("truncated time") << int(TimeSet) << QByteArray("\x01\x02", 2) << 23;
+}
+
+void TestDevnetEndToEnd::controllerRefusesHostileRequests()
+{
+    using namespace protocol;
+    QFETCH(int, command);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, status);
+    Sim sim({});
+    QVERIFY(sim.WaitReady());
+    KSearchService search;
+    StartSearch(search, sim.port);
+    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, search.Devices().first().tcpPort);
+    QVERIFY(socket.waitForConnected(5000));
+    KFrameCodec codec;
+    const auto ask = [&](quint16 cmd, const QByteArray& body) {
+        socket.write(KFrameCodec::Encode(KFrame{false, cmd, 9, body}));
+        KFrame answer;
+        while (codec.Next(&answer) == KFrameCodec::NeedMore && socket.waitForReadyRead(5000))
+            codec.Feed(socket.readAll());
+        KWireReader r(answer.payload);
+        quint16 got = 0xffff;
+        r.u16(&got);
+        return int(got);
+    };
+    QCOMPARE(ask(quint16(command), payload), status);
+    QCOMPARE(ask(TimeGet, {}), 0);
+    QVERIFY(!QFile::exists(sim.state.path() + "/escape"));
 }
 
 KESTROVA_TEST_MAIN(TestDevnetEndToEnd)

@@ -45,9 +45,18 @@ public:
 private:
     void Read()
     {
+        // Unlimited: everything there, in pieces; paced: one tick's budget.
+        do {
+            if (!ReadPiece())
+                return;
+        } while (m_budgetPerTick == 0 && m_socket->bytesAvailable() > 0);
+    }
+
+    bool ReadPiece()
+    {
         Emulator* emulator = m_session.emulator;
         Controller* c = m_session.controller;
-        qint64 want = m_budgetPerTick > 0 ? m_budgetPerTick : m_socket->bytesAvailable();
+        qint64 want = m_budgetPerTick > 0 ? m_budgetPerTick : qint64(kMaxChunk);
         if (m_cut)
             want = qMin(want, emulator->options().cutAfter - m_received);
         const QByteArray bytes = m_socket->read(qMax<qint64>(0, want));
@@ -67,8 +76,11 @@ private:
             c->cutDone = true;
             emulator->Event(
                 QStringLiteral("cut %1 after %2 bytes").arg(c->info.id).arg(m_received));
+            m_pace.stop();
             m_socket->abort();
+            return false;
         }
+        return !bytes.isEmpty();
     }
 
     void Dispatch(const KFrame& frame)
@@ -119,12 +131,13 @@ private:
         }
     }
 
-    void Close(const QString& why)
+    bool Close(const QString& why)
     {
         m_session.emulator->Event(
             QStringLiteral("close %1: %2").arg(m_session.controller->info.id, why));
         m_pace.stop();
         m_socket->abort();
+        return false;
     }
 
     QTcpSocket* m_socket;
