@@ -77,6 +77,32 @@ void StartSearch(KSearchService& service, quint16 port)
     service.start();
 }
 
+// An emulator and a search service pointed at it.
+struct Rig
+{
+    explicit Rig(const QStringList& flags) : sim(flags) {}
+    // True once the emulator runs and the search found `count` controllers.
+    bool Found(int count = 1, int timeoutMs = 10000)
+    {
+        if (!sim.WaitReady())
+            return false;
+        StartSearch(search, sim.port);
+        return QTest::qWaitFor([&] { return search.Devices().size() == count; }, timeoutMs);
+    }
+    // Points a request at the first controller found (unless it names one) and initialises it.
+    bool Attach(KTcpClient& client)
+    {
+        if (client.device_id.isEmpty())
+            client.device_id = search.Devices().first().id;
+        client.SetSearchService(&search);
+        return client.Init();
+    }
+    QString Dir(const QString& id) const { return sim.state.path() + "/" + id; }
+
+    Sim sim;
+    KSearchService search;
+};
+
 KSendFileInfo WriteFile(const QString& dir, const QByteArray& content, const QString& suffix)
 {
     const QString md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
@@ -148,14 +174,11 @@ void TestDevnetEndToEnd::init()
 
 void TestDevnetEndToEnd::findsEverySendsAndSkipsHeldFiles()
 {
-    Sim sim({"--count", "3", "--model", "KY-T8", "--size", "192x96"});
-    QVERIFY(sim.WaitReady());
-    KSearchService search;
-    QSignalSpy found(&search, &KSearchService::DeviceStatusInfo);
-    StartSearch(search, sim.port);
-    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 3, 10000);
+    Rig rig({"--count", "3", "--model", "KY-T8", "--size", "192x96"});
+    QSignalSpy found(&rig.search, &KSearchService::DeviceStatusInfo);
+    QVERIFY(rig.Found(3));
 
-    const QList<KDeviceInfo> devices = search.Devices();
+    const QList<KDeviceInfo> devices = rig.search.Devices();
     QStringList ids;
     for (const KDeviceInfo& d : devices) {
         ids << d.id;
@@ -174,11 +197,10 @@ void TestDevnetEndToEnd::findsEverySendsAndSkipsHeldFiles()
 
     for (const QString& id : ids) {
         KSendFiles client(id);
-        client.SetSearchService(&search);
-        QVERIFY(client.Init());
+        QVERIFY(rig.Attach(client));
         QCOMPARE(Send(client, m_files), 0);
         QCOMPARE(client.FilesSkipped(), 0);
-        const QString dir = sim.state.path() + "/" + id;
+        const QString dir = rig.Dir(id);
         QString program;
         for (const KSendFileInfo& f : m_files) {
             const QString name = QFileInfo(f.path).fileName();
@@ -204,14 +226,10 @@ void TestDevnetEndToEnd::findsEverySendsAndSkipsHeldFiles()
 // and continues from what the controller holds instead of starting over.
 void TestDevnetEndToEnd::cutConnectionResumes()
 {
-    Sim sim({"--cut-after", "150000"});
-    QVERIFY(sim.WaitReady());
-    KSearchService search;
-    StartSearch(search, sim.port);
-    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
-    KSendFiles client(search.Devices().first().id);
-    client.SetSearchService(&search);
-    QVERIFY(client.Init());
+    Rig rig({"--cut-after", "150000"});
+    QVERIFY(rig.Found());
+    KSendFiles client;
+    QVERIFY(rig.Attach(client));
     QSignalSpy resumed(&client, &KSendFiles::Resumed);
     QCOMPARE(Send(client, m_files), 0);
     QCOMPARE(resumed.size(), 1);
@@ -220,10 +238,10 @@ void TestDevnetEndToEnd::cutConnectionResumes()
     const qint64 content = QFileInfo(m_files[2].path).size() + 13;
     QVERIFY2(client.BytesSent() < content + 2 * 64 * 1024,
              qPrintable(QString::number(client.BytesSent())));
-    const QString dir = sim.state.path() + "/" + client.device_id;
+    const QString dir = rig.Dir(client.device_id);
     QCOMPARE(ReadAll(dir + "/files/" + QFileInfo(m_files[2].path).fileName()),
              ReadAll(m_files[2].path));
-    QVERIFY(sim.Log().contains("cut "));
+    QVERIFY(rig.sim.Log().contains("cut "));
 }
 
 void TestDevnetEndToEnd::faults_data()
@@ -241,35 +259,27 @@ void TestDevnetEndToEnd::faults()
     QFETCH(QStringList, flags);
     QFETCH(int, timeoutMs);
     QFETCH(int, status);
-    Sim sim(flags);
-    QVERIFY(sim.WaitReady());
-    KSearchService search;
-    StartSearch(search, sim.port);
-    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
-    KSendFiles client(search.Devices().first().id);
-    client.SetSearchService(&search);
+    Rig rig(flags);
+    QVERIFY(rig.Found());
+    KSendFiles client;
     client.SetTimeout(timeoutMs);
     client.SetRetries(0);
-    QVERIFY(client.Init());
+    QVERIFY(rig.Attach(client));
     QCOMPARE(Send(client, m_files), status);
-    const QString program = sim.state.path() + "/" + client.device_id + "/program.txt";
+    const QString program = rig.Dir(client.device_id) + "/program.txt";
     QCOMPARE(QFile::exists(program), status == 0);
 }
 
 // Content that does not match its digest never becomes a held file.
 void TestDevnetEndToEnd::wrongDigestIsRefused()
 {
-    Sim sim({});
-    QVERIFY(sim.WaitReady());
-    KSearchService search;
-    StartSearch(search, sim.port);
-    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
-    KSendFiles client(search.Devices().first().id);
-    client.SetSearchService(&search);
-    QVERIFY(client.Init());
+    Rig rig({});
+    QVERIFY(rig.Found());
+    KSendFiles client;
+    QVERIFY(rig.Attach(client));
     KSendFileList lying = {{m_files[1].path, QString(32, 'a')}};
     QCOMPARE(Send(client, lying), 2);
-    const QString dir = sim.state.path() + "/" + client.device_id;
+    const QString dir = rig.Dir(client.device_id);
     QVERIFY(QDir(dir + "/files").isEmpty());
     QVERIFY(QDir(dir + "/partial").isEmpty());
     QVERIFY(!QFile::exists(dir + "/program.txt"));
@@ -296,12 +306,9 @@ void TestDevnetEndToEnd::silentControllerIsLost()
 
 void TestDevnetEndToEnd::lostAnswersHideController()
 {
-    Sim sim({"--loss", "1"});
-    QVERIFY(sim.WaitReady());
-    KSearchService search;
-    StartSearch(search, sim.port);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.Log().contains("drop search answer"), 5000);
-    QCOMPARE(search.Devices().size(), 0);
+    Rig rig({"--loss", "1"});
+    QVERIFY(!rig.Found(1, 1500));
+    QVERIFY(rig.sim.Log().contains("drop search answer"));
 }
 
 void TestDevnetEndToEnd::unknownIdFailsInit()
@@ -320,14 +327,10 @@ void TestDevnetEndToEnd::unknownIdFailsInit()
 // The clock set on a controller is the clock it reports afterwards (give or take the run time).
 void TestDevnetEndToEnd::deviceTimeRoundTrip()
 {
-    Sim sim({});
-    QVERIFY(sim.WaitReady());
-    KSearchService search;
-    StartSearch(search, sim.port);
-    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
-    KDeviceTime clock(search.Devices().first().id);
-    clock.SetSearchService(&search);
-    QVERIFY(clock.Init());
+    Rig rig({});
+    QVERIFY(rig.Found());
+    KDeviceTime clock;
+    QVERIFY(rig.Attach(clock));
     const QDateTime set = QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9), Qt::UTC);
     QSignalSpy setDone(&clock, &KDeviceTime::SetStatus);
     clock.SetDeviceTime(set);
@@ -370,13 +373,10 @@ void TestDevnetEndToEnd::controllerRefusesHostileRequests()
     QFETCH(int, command);
     QFETCH(QByteArray, payload);
     QFETCH(int, status);
-    Sim sim({});
-    QVERIFY(sim.WaitReady());
-    KSearchService search;
-    StartSearch(search, sim.port);
-    QTRY_COMPARE_WITH_TIMEOUT(search.Devices().size(), 1, 10000);
+    Rig rig({});
+    QVERIFY(rig.Found());
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, search.Devices().first().tcpPort);
+    socket.connectToHost(QHostAddress::LocalHost, rig.search.Devices().first().tcpPort);
     QVERIFY(socket.waitForConnected(5000));
     KFrameCodec codec;
     const auto ask = [&](quint16 cmd, const QByteArray& body) {
@@ -391,7 +391,7 @@ void TestDevnetEndToEnd::controllerRefusesHostileRequests()
     };
     QCOMPARE(ask(quint16(command), payload), status);
     QCOMPARE(ask(TimeGet, {}), 0);
-    QVERIFY(!QFile::exists(sim.state.path() + "/escape"));
+    QVERIFY(!QFile::exists(rig.sim.state.path() + "/escape"));
 }
 
 KESTROVA_TEST_MAIN(TestDevnetEndToEnd)
