@@ -55,6 +55,7 @@ enum Status : int {
     StatusFileNotFound = 5,
     StatusReadFileFailed = 6,
     StatusSystemError = 7,
+    StatusRemoveFileFailed = 8,
     StatusCreateFileFailed = 10,
     StatusWriteFileFailed = 11,
     StatusCloseFileFailed = 12,

@@ -37,13 +37,15 @@ Q_SIGNALS:
     void DigestsHeld(QString id, int status, QStringList held);
 
 protected:
+    // Every file of the set is held: name what they are for. Sends PROGRAM_SET here.
+    virtual void FilesHeld();
+    void Finish(int status);
     void SendServiceAsk() override;
     void DisposeMessage(protocol::ProtocolCommand command, char* data, int length) override;
     void ErrorBack(KTcpClient::ErrorCode code) override;
 
 private:
     enum class Job { None, Query, Send };
-    void Finish(int status);
     void NextFile();
     void SendChunk(quint64 offset);
     void ReportProgress(qint64 current = 0);

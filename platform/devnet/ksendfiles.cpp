@@ -158,11 +158,7 @@ void KSendFiles::DisposeMessage(ProtocolCommand command, char* data, int length)
 void KSendFiles::NextFile()
 {
     if (m_pending.isEmpty()) {
-        KWireWriter w;
-        w.u32(quint32(m_files.size()));
-        for (const KSendFileInfo& f : m_files)
-            w.str(QFileInfo(f.path).fileName()).str(f.md5);
-        SendRequest(ProgramSet, w.data());
+        FilesHeld();
         return;
     }
     const KSendFileInfo& f = m_files[m_pending.first()];
@@ -176,6 +172,15 @@ void KSendFiles::NextFile()
     KWireWriter w;
     w.str(QFileInfo(f.path).fileName()).str(f.md5).u64(quint64(m_file.size()));
     SendRequest(FileBegin, w.data());
+}
+
+void KSendFiles::FilesHeld()
+{
+    KWireWriter w;
+    w.u32(quint32(m_files.size()));
+    for (const KSendFileInfo& f : m_files)
+        w.str(QFileInfo(f.path).fileName()).str(f.md5);
+    SendRequest(ProgramSet, w.data());
 }
 
 void KSendFiles::SendChunk(quint64 offset)
@@ -210,8 +215,10 @@ void KSendFiles::ErrorBack(KTcpClient::ErrorCode code)
         qCDebug(lcDevnet) << device_id << "connection lost, reconnecting";
         m_file.close();
         QTimer::singleShot(100, this, [this] {
-            if (m_job == Job::Send)
-                Start();
+            if (m_job != Job::Send)
+                return;
+            Init(); // the controller may serve on another port now; else keep the old one
+            Start();
         });
         return;
     }

@@ -1,3 +1,4 @@
+#include "kbootscene.h"
 #include "kdevicetime.h"
 #include "kdevnetprotocol.h"
 #include "ksearchservice.h"
@@ -156,6 +157,7 @@ private Q_SLOTS:
     void lostAnswersHideController();
     void unknownIdFailsInit();
     void deviceTimeRoundTrip();
+    void bootPictureSetAndRemoved();
     void controllerRefusesHostileRequests_data();
     void controllerRefusesHostileRequests();
 
@@ -392,6 +394,34 @@ void TestDevnetEndToEnd::controllerRefusesHostileRequests()
     QCOMPARE(ask(quint16(command), payload), status);
     QCOMPARE(ask(TimeGet, {}), 0);
     QVERIFY(!QFile::exists(rig.sim.state.path() + "/escape"));
+}
+
+// The picture lands on the controller, and the search shows the flag set and cleared again.
+void TestDevnetEndToEnd::bootPictureSetAndRemoved()
+{
+    Rig rig({});
+    QVERIFY(rig.Found());
+    KBootScene boot;
+    QVERIFY(rig.Attach(boot));
+    QSignalSpy status(&boot, &KBootScene::StatusBack);
+    boot.SetBootScene(m_files[1].path);
+    QVERIFY(status.wait(5000));
+    QCOMPARE(status.last().at(1).toInt(), 0);
+    const QString name = QFileInfo(m_files[1].path).fileName();
+    QCOMPARE(ReadAll(rig.Dir(boot.device_id) + "/files/" + name), ReadAll(m_files[1].path));
+    QCOMPARE(ReadAll(rig.Dir(boot.device_id) + "/boot.txt"),
+             (name + " " + m_files[1].md5 + "\n").toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.search.Devices().first().bootPicture, 5000);
+
+    boot.RemoveBootScene();
+    QVERIFY(status.wait(5000));
+    QCOMPARE(status.last().at(1).toInt(), 0);
+    QVERIFY(!QFile::exists(rig.Dir(boot.device_id) + "/boot.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.search.Devices().first().bootPicture, 5000);
+
+    boot.SetBootScene(m_media.path() + "/missing.png");
+    QVERIFY(status.wait(5000));
+    QCOMPARE(status.last().at(1).toInt(), 18);
 }
 
 KESTROVA_TEST_MAIN(TestDevnetEndToEnd)

@@ -159,6 +159,34 @@ int ProgramSet(Session& s, KWireReader& in, KWireWriter&)
     return StatusSuccess;
 }
 
+// The boot picture is a held file named in boot.txt; the search answer carries the flag.
+int BootSet(Session& s, KWireReader& in, KWireWriter&)
+{
+    QString md5;
+    if (!in.str(&md5) || !IsDigest(md5))
+        return StatusParseFailed;
+    const QString name = s.controller->held.value(md5);
+    if (name.isEmpty())
+        return StatusFileNotFound;
+    QSaveFile file(s.controller->dir + QStringLiteral("/boot.txt"));
+    const QByteArray line = (name + QLatin1Char(' ') + md5 + QLatin1Char('\n')).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
+        return StatusWriteFileFailed;
+    s.controller->info.bootPicture = true;
+    s.emulator->Event(QStringLiteral("boot %1 %2").arg(s.controller->info.id, name));
+    return StatusSuccess;
+}
+
+int BootRemove(Session& s, KWireReader&, KWireWriter&)
+{
+    const QString path = s.controller->dir + QStringLiteral("/boot.txt");
+    if (QFile::exists(path) && !QFile::remove(path))
+        return StatusRemoveFileFailed;
+    s.controller->info.bootPicture = false;
+    s.emulator->Event(QStringLiteral("boot %1 removed").arg(s.controller->info.id));
+    return StatusSuccess;
+}
+
 int TimeGet(Session& s, KWireReader&, KWireWriter& out)
 {
     out.i64(QDateTime::currentMSecsSinceEpoch() + s.controller->clockOffsetMs);
@@ -186,6 +214,7 @@ QHash<quint16, Handler> Handlers()
         {protocol::FileBegin, FileBegin}, {protocol::FileChunk, FileChunk},
         {protocol::FileEnd, FileEnd},     {protocol::ProgramSet, ProgramSet},
         {protocol::TimeGet, TimeGet},     {protocol::TimeSet, TimeSet},
+        {protocol::BootSet, BootSet},     {protocol::BootRemove, BootRemove},
     };
 }
 
