@@ -147,6 +147,7 @@ class TestDevnetEndToEnd : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void findsEverySendsAndSkipsHeldFiles();
     void cutConnectionResumes();
@@ -165,6 +166,12 @@ private:
     QTemporaryDir m_media;
     KSendFileList m_files;
 };
+
+// Even when started by hand, this test keeps every search on 127.0.0.1.
+void TestDevnetEndToEnd::initTestCase()
+{
+    qputenv("KESTROVA_NET", "loopback");
+}
 
 void TestDevnetEndToEnd::init()
 {
