@@ -1,18 +1,18 @@
 #pragma once
 
-#include "ktcpclient.h"
+#include "konerequest.h"
 
 #include <QDateTime>
 
 namespace Ky {
 
 // Reads and sets a controller's clock.
-class KDEVNET_EXPORT KDeviceTime : public KTcpClient
+class KDEVNET_EXPORT KDeviceTime : public KOneRequest
 {
     Q_OBJECT
 
 public:
-    explicit KDeviceTime(const QString& id = QString(), QObject* parent = nullptr);
+    using KOneRequest::KOneRequest;
 
     void GetDeviceTime();
     void SetDeviceTime(const QDateTime& time);
@@ -22,16 +22,8 @@ Q_SIGNALS:
     void SetStatus(QString id, int status);
 
 protected:
-    void SendServiceAsk() override;
-    void DisposeMessage(protocol::ProtocolCommand command, char* data, int length) override;
-    void ErrorBack(KTcpClient::ErrorCode code) override;
-
-private:
-    void Report(int status, const QDateTime& time = {});
-
-    enum class Job { None, Get, Set };
-    Job m_job = Job::None;
-    QDateTime m_time;
+    void Answered(protocol::ProtocolCommand command, int status,
+                  protocol::KWireReader& body) override;
 };
 
 } // namespace Ky

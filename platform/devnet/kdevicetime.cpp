@@ -4,65 +4,30 @@ namespace Ky {
 
 using namespace protocol;
 
-KDeviceTime::KDeviceTime(const QString& id, QObject* parent) : KTcpClient(id, parent)
-{
-}
-
 void KDeviceTime::GetDeviceTime()
 {
-    if (m_job != Job::None)
-        return;
-    m_job = Job::Get;
-    Start();
+    Ask(TimeGet);
 }
 
 void KDeviceTime::SetDeviceTime(const QDateTime& time)
 {
-    if (m_job != Job::None)
-        return;
-    m_job = Job::Set;
-    m_time = time;
-    Start();
+    KWireWriter w;
+    w.i64(time.toMSecsSinceEpoch());
+    Ask(TimeSet, w.data());
 }
 
-void KDeviceTime::SendServiceAsk()
+void KDeviceTime::Answered(ProtocolCommand command, int status, KWireReader& body)
 {
-    if (m_job == Job::Get) {
-        SendRequest(TimeGet, {});
-    } else if (m_job == Job::Set) {
-        KWireWriter w;
-        w.i64(m_time.toMSecsSinceEpoch());
-        SendRequest(TimeSet, w.data());
-    }
-}
-
-void KDeviceTime::DisposeMessage(ProtocolCommand command, char* data, int length)
-{
-    KWireReader r(QByteArray::fromRawData(data, length));
-    quint16 status = StatusParseFailed;
-    qint64 ms = 0;
-    if (!r.u16(&status))
-        status = StatusParseFailed;
-    else if (status == StatusSuccess && command == TimeGet && !r.i64(&ms))
-        status = StatusParseFailed;
-    Report(status, status == StatusSuccess && command == TimeGet
-                       ? QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)
-                       : QDateTime());
-}
-
-void KDeviceTime::ErrorBack(KTcpClient::ErrorCode code)
-{
-    Report(code);
-}
-
-void KDeviceTime::Report(int status, const QDateTime& time)
-{
-    const Job job = m_job;
-    m_job = Job::None;
-    if (job == Job::Get)
-        Q_EMIT DeviceTime(device_id, status, time);
-    else if (job == Job::Set)
+    if (command != TimeGet) {
         Q_EMIT SetStatus(device_id, status);
+        return;
+    }
+    qint64 ms = 0;
+    if (status == StatusSuccess && !body.i64(&ms))
+        status = StatusParseFailed;
+    Q_EMIT DeviceTime(device_id, status,
+                      status == StatusSuccess ? QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)
+                                              : QDateTime());
 }
 
 } // namespace Ky

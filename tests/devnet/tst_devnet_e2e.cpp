@@ -1,4 +1,5 @@
 #include "kbootscene.h"
+#include "kdevicerebootnet.h"
 #include "kdevicetime.h"
 #include "kdevnetprotocol.h"
 #include "ksearchservice.h"
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void unknownIdFailsInit();
     void deviceTimeRoundTrip();
     void bootPictureSetAndRemoved();
+    void rebootPlanRoundTrip();
     void controllerRefusesHostileRequests_data();
     void controllerRefusesHostileRequests();
 
@@ -429,6 +431,30 @@ void TestDevnetEndToEnd::bootPictureSetAndRemoved()
     boot.SetBootScene(m_media.path() + "/missing.png");
     QVERIFY(status.wait(5000));
     QCOMPARE(status.last().at(1).toInt(), 18);
+}
+
+// The plan record comes back as it was set; what follows the record is not kept, and a short
+// record is refused without touching the stored one.
+void TestDevnetEndToEnd::rebootPlanRoundTrip()
+{
+    Rig rig({});
+    QVERIFY(rig.Found());
+    KDeviceRebootNet reboot;
+    QVERIFY(rig.Attach(reboot));
+    QSignalSpy set(&reboot, &KDeviceRebootNet::SetStatus);
+    QSignalSpy plan(&reboot, &KDeviceRebootNet::RebootPloy);
+    const QByteArray record = QByteArray::fromHex("010203040506070809101112131415161718192021");
+    reboot.SetReboot(record + QByteArray(39, 'x'));
+    QVERIFY(set.wait(5000));
+    QCOMPARE(set.last().at(1).toInt(), 0);
+    reboot.SetReboot(record.left(20));
+    QVERIFY(set.wait(5000));
+    QCOMPARE(set.last().at(1).toInt(), 23);
+    reboot.GetReboot();
+    QVERIFY(plan.wait(5000));
+    QCOMPARE(plan.last().at(1).toInt(), 0);
+    QCOMPARE(plan.last().at(2).toByteArray(), record);
+    QCOMPARE(ReadAll(rig.Dir(reboot.device_id) + "/reboot.bin"), record);
 }
 
 KESTROVA_TEST_MAIN(TestDevnetEndToEnd)

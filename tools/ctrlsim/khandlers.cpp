@@ -187,6 +187,31 @@ int BootRemove(Session& s, KWireReader&, KWireWriter&)
     return StatusSuccess;
 }
 
+// The reboot plan: the first 21 bytes of what was sent, kept in reboot.bin.
+constexpr int kPlanSize = 21;
+
+int RebootGet(Session& s, KWireReader&, KWireWriter& out)
+{
+    QFile file(s.controller->dir + QStringLiteral("/reboot.bin"));
+    QByteArray plan = file.open(QIODevice::ReadOnly) ? file.read(kPlanSize) : QByteArray();
+    out.bytes(plan.leftJustified(kPlanSize, '\0', true));
+    return StatusSuccess;
+}
+
+int RebootSet(Session& s, KWireReader& in, KWireWriter&)
+{
+    QByteArray plan;
+    if (!in.bytes(&plan, kMaxText) || plan.size() < kPlanSize)
+        return StatusParseFailed;
+    QSaveFile file(s.controller->dir + QStringLiteral("/reboot.bin"));
+    plan.truncate(kPlanSize);
+    if (!file.open(QIODevice::WriteOnly) || file.write(plan) != plan.size() || !file.commit())
+        return StatusWriteFileFailed;
+    s.emulator->Event(QStringLiteral("reboot-plan %1 %2")
+                          .arg(s.controller->info.id, QString::fromLatin1(plan.toHex())));
+    return StatusSuccess;
+}
+
 int TimeGet(Session& s, KWireReader&, KWireWriter& out)
 {
     out.i64(QDateTime::currentMSecsSinceEpoch() + s.controller->clockOffsetMs);
@@ -215,6 +240,7 @@ QHash<quint16, Handler> Handlers()
         {protocol::FileEnd, FileEnd},     {protocol::ProgramSet, ProgramSet},
         {protocol::TimeGet, TimeGet},     {protocol::TimeSet, TimeSet},
         {protocol::BootSet, BootSet},     {protocol::BootRemove, BootRemove},
+        {protocol::RebootGet, RebootGet}, {protocol::RebootSet, RebootSet},
     };
 }
 
