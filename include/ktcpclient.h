@@ -58,7 +58,7 @@ protected:
     virtual void DisposeMessage(protocol::ProtocolCommand command, char* data, int length);
 
     // Opens the connection if needed, then calls SendServiceAsk(). Returns false (and reports
-    // ErrorBack(NotInitialised) later) before a successful Init().
+    // Init's failure, or NotInitialised, later) without a successful Init().
     bool Start();
     // Sends one request; its answer comes to DisposeMessage.
     bool SendRequest(protocol::ProtocolCommand command, const QByteArray& payload);

@@ -217,7 +217,7 @@ void KSendFiles::ErrorBack(KTcpClient::ErrorCode code)
         QTimer::singleShot(100, this, [this] {
             if (m_job != Job::Send)
                 return;
-            Init(); // the controller may serve on another port now; else keep the old one
+            Init(); // the controller may serve on another port now
             Start();
         });
         return;

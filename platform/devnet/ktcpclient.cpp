@@ -21,18 +21,27 @@ bool KTcpClient::Init()
     KDeviceInfo info;
     if (!m_search)
         m_search = KSearchService::GetInstance();
+    ErrorCode refused = NoError;
     if (!m_search->FindDevice(device_id, &info)) {
-        m_lastError = UnknownId;
-        return false;
+        refused = UnknownId;
+    } else {
+        const QHostAddress host(info.host);
+        if (host.isNull() || (LoopbackOnly() && !host.isLoopback())) {
+            qCWarning(lcDevnet) << "refused address" << info.host << "for" << device_id;
+            refused = ConnectFailed;
+        }
     }
-    const QHostAddress host(info.host);
-    if (host.isNull() || (LoopbackOnly() && !host.isLoopback())) {
-        qCWarning(lcDevnet) << "refused address" << info.host << "for" << device_id;
-        m_lastError = ConnectFailed;
+    if (refused != NoError || m_host != info.host || m_port != info.tcpPort)
+        Disconnect(); // never talk to the controller of an earlier ID or address
+    if (refused != NoError) {
+        m_host.clear();
+        m_port = 0;
+        m_lastError = refused;
         return false;
     }
     m_host = info.host;
     m_port = info.tcpPort;
+    m_lastError = NoError;
     return true;
 }
 
@@ -58,7 +67,8 @@ bool KTcpClient::Start()
 {
     if (m_port == 0) {
         // Reported through the event loop like every other result.
-        QTimer::singleShot(0, this, [this] { ErrorBack(NotInitialised); });
+        const ErrorCode why = m_lastError != NoError ? m_lastError : NotInitialised;
+        QTimer::singleShot(0, this, [this, why] { ErrorBack(why); });
         return false;
     }
     if (IsConnected()) {

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void silentControllerIsLost();
     void lostAnswersHideController();
     void unknownIdFailsInit();
+    void retargetedClientNeverReachesOldController();
     void deviceTimeRoundTrip();
     void bootPictureSetAndRemoved();
     void rebootPlanRoundTrip();
@@ -327,12 +328,26 @@ void TestDevnetEndToEnd::unknownIdFailsInit()
     KSearchService search;
     KSendFiles client(QStringLiteral("KY-C16-999999"));
     client.SetSearchService(&search);
+    QCOMPARE(Send(client, m_files, 2000), 19); // never initialised
     QVERIFY(!client.Init());
     QCOMPARE(int(client.lastError()), 21);
-    QSignalSpy done(&client, &KSendFiles::SendStatus);
-    client.SendFiles(m_files);
-    QVERIFY(done.wait(2000));
-    QCOMPARE(done.first().at(1).toInt(), 19);
+    QCOMPARE(Send(client, m_files, 2000), 21);
+}
+
+// A request object given another ID whose look-up fails must not go on talking to the
+// controller it was connected to.
+void TestDevnetEndToEnd::retargetedClientNeverReachesOldController()
+{
+    Rig rig({});
+    QVERIFY(rig.Found());
+    KSendFiles client;
+    QVERIFY(rig.Attach(client));
+    const QString first = client.device_id;
+    QCOMPARE(Send(client, {m_files[1]}), 0);
+    client.device_id = QStringLiteral("KY-C16-999999");
+    QVERIFY(!client.Init());
+    QCOMPARE(Send(client, {m_files[2]}), 21);
+    QVERIFY(!QFile::exists(rig.Dir(first) + "/files/" + QFileInfo(m_files[2].path).fileName()));
 }
 
 // The clock set on a controller is the clock it reports afterwards (give or take the run time).
