@@ -4,6 +4,7 @@
 #include "kdevnetprotocol.h"
 #include "ksearchservice.h"
 #include "ksendfiles.h"
+#include "ksetnetworkaddr.h"
 #include "ktestmain.h"
 
 #include <QCryptographicHash>
@@ -162,6 +163,7 @@ private Q_SLOTS:
     void deviceTimeRoundTrip();
     void bootPictureSetAndRemoved();
     void rebootPlanRoundTrip();
+    void networkAddressSetAndRead();
     void controllerRefusesHostileRequests_data();
     void controllerRefusesHostileRequests();
 
@@ -470,6 +472,40 @@ void TestDevnetEndToEnd::rebootPlanRoundTrip()
     QCOMPARE(plan.last().at(1).toInt(), 0);
     QCOMPARE(plan.last().at(2).toByteArray(), record);
     QCOMPARE(ReadAll(rig.Dir(reboot.device_id) + "/reboot.bin"), record);
+}
+
+// A fixed address is read back and announced by the search; an invalid one is refused; DHCP
+// switches back. Requests keep reaching the controller where the search heard it.
+void TestDevnetEndToEnd::networkAddressSetAndRead()
+{
+    Rig rig({});
+    QVERIFY(rig.Found());
+    const QString id = rig.search.Devices().first().id;
+    KSetNetworkAddr net;
+    net.SetSearchService(&rig.search);
+    QSignalSpy set(&net, &KSetNetworkAddr::SetFixedIPBack);
+    QSignalSpy info(&net, &KSetNetworkAddr::DHCPInfo);
+    net.SetFixedIP(id, "10.1.2.3", "255.255.255.0", "10.1.2.1", "10.1.2.2");
+    QVERIFY(set.wait(5000));
+    QCOMPARE(set.last().at(1).toInt(), 0);
+    net.SetFixedIP(id, "10.1.2.300", "255.255.255.0", "10.1.2.1", "10.1.2.2");
+    QVERIFY(set.wait(5000));
+    QCOMPARE(set.last().at(1).toInt(), 23);
+    net.GetDHCPStatus(id);
+    QVERIFY(info.wait(5000));
+    QCOMPARE(info.last().mid(1),
+             QVariantList({0, false, "10.1.2.3", "255.255.255.0", "10.1.2.1", "10.1.2.2"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.search.Devices().first().ip, QStringLiteral("10.1.2.3"), 5000);
+    QCOMPARE(rig.search.Devices().first().host, QStringLiteral("127.0.0.1"));
+    net.SetDHCP(id);
+    QVERIFY(set.wait(5000));
+    QCOMPARE(set.last().at(1).toInt(), 0);
+    net.GetDHCPStatus(id);
+    QVERIFY(info.wait(5000));
+    QCOMPARE(info.last().at(2).toBool(), true);
+    net.GetDHCPStatus("KY-C16-999999");
+    QVERIFY(info.wait(5000));
+    QCOMPARE(info.last().at(1).toInt(), 21);
 }
 
 KESTROVA_TEST_MAIN(TestDevnetEndToEnd)

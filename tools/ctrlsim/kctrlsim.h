@@ -45,6 +45,7 @@ struct Controller
     bool cutDone = false;
     QHash<QString, QString> held; // digest -> file name under dir/files
     qint64 clockOffsetMs = 0;
+    bool dhcp = false;
 
     QString filesDir() const { return dir + QStringLiteral("/files"); }
     QString partialPath(const QString& md5) const

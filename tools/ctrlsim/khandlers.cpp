@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSaveFile>
 
 namespace Ky {
@@ -212,6 +213,40 @@ int RebootSet(Session& s, KWireReader& in, KWireWriter&)
     return StatusSuccess;
 }
 
+// The announced addresses change; requests still reach the emulator on 127.0.0.1.
+int NetGet(Session& s, KWireReader&, KWireWriter& out)
+{
+    const KDeviceInfo& d = s.controller->info;
+    out.u8(s.controller->dhcp ? 1 : 0).str(d.ip).str(d.netmask).str(d.gateway).str(d.dns);
+    return StatusSuccess;
+}
+
+int NetSetDhcp(Session& s, KWireReader&, KWireWriter&)
+{
+    s.controller->dhcp = true;
+    s.emulator->Event(QStringLiteral("network %1 dhcp").arg(s.controller->info.id));
+    return StatusSuccess;
+}
+
+int NetSetFixed(Session& s, KWireReader& in, KWireWriter&)
+{
+    QString ip, mask, gateway, dns;
+    if (!(in.str(&ip) && in.str(&mask) && in.str(&gateway) && in.str(&dns)))
+        return StatusParseFailed;
+    for (const QString& a : {ip, mask, gateway, dns})
+        if (QHostAddress(a).protocol() != QAbstractSocket::IPv4Protocol)
+            return StatusParseFailed;
+    KDeviceInfo& d = s.controller->info;
+    d.ip = ip;
+    d.netmask = mask;
+    d.gateway = gateway;
+    d.dns = dns;
+    s.controller->dhcp = false;
+    s.emulator->Event(
+        QStringLiteral("network %1 fixed %2 %3 %4 %5").arg(d.id, ip, mask, gateway, dns));
+    return StatusSuccess;
+}
+
 int TimeGet(Session& s, KWireReader&, KWireWriter& out)
 {
     out.i64(QDateTime::currentMSecsSinceEpoch() + s.controller->clockOffsetMs);
@@ -235,12 +270,21 @@ int TimeSet(Session& s, KWireReader& in, KWireWriter&)
 QHash<quint16, Handler> Handlers()
 {
     return {
-        {protocol::Hello, Hello},         {protocol::FileHave, FileHave},
-        {protocol::FileBegin, FileBegin}, {protocol::FileChunk, FileChunk},
-        {protocol::FileEnd, FileEnd},     {protocol::ProgramSet, ProgramSet},
-        {protocol::TimeGet, TimeGet},     {protocol::TimeSet, TimeSet},
-        {protocol::BootSet, BootSet},     {protocol::BootRemove, BootRemove},
-        {protocol::RebootGet, RebootGet}, {protocol::RebootSet, RebootSet},
+        {protocol::Hello, Hello},
+        {protocol::FileHave, FileHave},
+        {protocol::FileBegin, FileBegin},
+        {protocol::FileChunk, FileChunk},
+        {protocol::FileEnd, FileEnd},
+        {protocol::ProgramSet, ProgramSet},
+        {protocol::TimeGet, TimeGet},
+        {protocol::TimeSet, TimeSet},
+        {protocol::BootSet, BootSet},
+        {protocol::BootRemove, BootRemove},
+        {protocol::RebootGet, RebootGet},
+        {protocol::RebootSet, RebootSet},
+        {protocol::NetGet, NetGet},
+        {protocol::NetSetDhcp, NetSetDhcp},
+        {protocol::NetSetFixed, NetSetFixed},
     };
 }
 
