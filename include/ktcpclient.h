@@ -1,0 +1,89 @@
+#pragma once
+
+#include "devnet_global.h"
+#include "kdevnetprotocol.h"
+#include "ksearchservice.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace Ky {
+
+// Base of the device requests: one TCP connection to one controller, opened on demand and
+// greeted with HELLO, then one request at a time. Nothing blocks: the connection, the answers
+// and the timeout all arrive through the event loop, and subclasses report by signal with an
+// int status (0 success, else a code KTranslation::translateFromErrorCode turns into text).
+class KDEVNET_EXPORT KTcpClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ErrorCode {
+        NoError = protocol::StatusSuccess,
+        SendFailed = protocol::StatusSendFailed,
+        ConnectFailed = protocol::StatusConnectFailed,
+        Disconnected = protocol::StatusDisconnected,
+        NotInitialised = protocol::StatusInitFailed,
+        UnknownId = protocol::StatusUnknownId,
+        BadAnswer = protocol::StatusParseFailed,
+        VersionTooLow = protocol::StatusVersionTooLow,
+    };
+    Q_ENUM(ErrorCode)
+
+    explicit KTcpClient(const QString& id = QString(), QObject* parent = nullptr);
+    ~KTcpClient() override;
+
+    // Looks the device up in the search table (GetInstance() unless SetSearchService gave
+    // another) and keeps its address. False when the ID is unknown or the address is refused
+    // by the network rule.
+    bool Init();
+    void SetSearchService(KSearchService* service) { m_search = service; }
+    // Per request, from sending to its answer; default 5000 ms.
+    void SetTimeout(int ms) { m_timeoutMs = ms; }
+    void Disconnect();
+    bool IsConnected() const;
+    ErrorCode lastError() const { return m_lastError; }
+
+    QString device_id;
+
+protected:
+    virtual void SendVersionAsk();
+    virtual void RecvVersionAnswer(protocol::KVersionAnswer* answer, int status);
+    virtual void ErrorBack(KTcpClient::ErrorCode code);
+    // Called once the connection is open and greeted: send the pending request.
+    virtual void SendServiceAsk();
+    // An answer to the request in flight; data is its payload, starting with the status.
+    virtual void DisposeMessage(protocol::ProtocolCommand command, char* data, int length);
+
+    // Opens the connection if needed, then calls SendServiceAsk(). Returns false (and reports
+    // Init's failure, or NotInitialised, later) without a successful Init().
+    bool Start();
+    // Sends one request; its answer comes to DisposeMessage.
+    bool SendRequest(protocol::ProtocolCommand command, const QByteArray& payload);
+    bool Busy() const { return m_inFlight; }
+
+private:
+    void OnConnected();
+    void OnReadyRead();
+    bool Drain();
+    void OnSocketGone();
+    void Fail(ErrorCode code);
+
+    QPointer<KSearchService> m_search;
+    QTcpSocket* m_socket = nullptr;
+    QTimer m_timer;
+    protocol::KFrameCodec m_codec;
+    QString m_host;
+    quint16 m_port = 0;
+    bool m_ready = false; // greeted
+    bool m_inFlight = false;
+    bool m_failing = false;
+    quint32 m_request = 0;
+    quint16 m_command = 0;
+    int m_timeoutMs = 5000;
+    ErrorCode m_lastError = NoError;
+};
+
+} // namespace Ky
