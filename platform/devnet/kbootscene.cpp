@@ -51,7 +51,7 @@ void KBootScene::DisposeMessage(ProtocolCommand command, char* data, int length)
     }
     KWireReader r(QByteArray::fromRawData(data, length));
     quint16 status = StatusParseFailed;
-    Finish(r.u16(&status) ? status : StatusParseFailed);
+    Finish(r.u16(&status) ? int(status) : int(StatusParseFailed));
 }
 
 } // namespace Ky
