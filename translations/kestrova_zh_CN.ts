@@ -953,6 +953,171 @@
     </message>
 </context>
 <context>
+    <name>Ky::KTextPlugin::KTextClient</name>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>透明</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直位置</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>靠上</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>靠下</translation>
+    </message>
+    <message>
+        <source>Hollow</source>
+        <translation>空心字</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>描边</translation>
+    </message>
+    <message>
+        <source>Outline colour</source>
+        <translation>描边颜色</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>方式</translation>
+    </message>
+    <message>
+        <source>Static pages</source>
+        <translation>静态翻页</translation>
+    </message>
+    <message>
+        <source>Scroll left</source>
+        <translation>向左滚动</translation>
+    </message>
+    <message>
+        <source>Scroll up</source>
+        <translation>向上滚动</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source> px/s</source>
+        <translation> 像素/秒</translation>
+    </message>
+    <message>
+        <source>Head to tail</source>
+        <translation>首尾相接</translation>
+    </message>
+    <message>
+        <source>By count</source>
+        <translation>按次数</translation>
+    </message>
+    <message>
+        <source>By time</source>
+        <translation>按时长</translation>
+    </message>
+    <message>
+        <source> times</source>
+        <translation> 次</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>特效</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>停留时间</translation>
+    </message>
+    <message>
+        <source> x 0.1S</source>
+        <translation> x 0.1秒</translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KTextPlugin::KTextEditBar</name>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Font size in pixels</source>
+        <translation>字号（像素）</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <source>Line spacing</source>
+        <translation>行距</translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KTextPlugin::KTextPlugin</name>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+</context>
+<context>
     <name>Ky::KTreeWidget</name>
     <message>
         <source>New Screen</source>
@@ -1007,20 +1172,12 @@
         <translation>目录 &quot;TessalyExport&quot; 不为空。选择 &quot;OK&quot; 将删除其中的内容，选择 &quot;Cancel&quot; 将终止导出！</translation>
     </message>
     <message>
-        <source>Cannot export to %1.</source>
-        <translation>无法导出到 %1。</translation>
-    </message>
-    <message>
         <source>Import</source>
         <translation>导入</translation>
     </message>
     <message>
         <source>Delete %1 ?</source>
         <translation>确定删除 %1？</translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation>提示</translation>
     </message>
     <message>
         <source>This function is not available yet.</source>
@@ -1031,8 +1188,20 @@
         <translation>请先新建屏幕！</translation>
     </message>
     <message>
-        <source>The project is not ready, please wait...</source>
-        <translation>项目尚未就绪，请稍候...</translation>
+        <source>These media files of %1 are missing:
+%2</source>
+        <translation>%1 的以下媒体文件缺失：
+%2</translation>
+    </message>
+    <message>
+        <source>Please add an area first.</source>
+        <translation>请先添加区域。</translation>
+    </message>
+    <message>
+        <source>No content kind takes these files:
+%1</source>
+        <translation>没有内容类型能接受以下文件：
+%1</translation>
     </message>
 </context>
 <context>
