@@ -47,7 +47,9 @@ KNode* KScenePlugin::AddFile(KModel* model, const QModelIndex& parent, int row)
     KNode* target = model ? model->NodeFromIndex(parent) : nullptr;
     if (!target || target->Level() != LEVEL_SCREEN)
         return nullptr;
-    KNode* node = Create();
+    auto* node = static_cast<KSceneNode*>(Create());
+    // A new program plays its areas once; with no passes the play manager would skip it.
+    node->SetPlayTimes(1);
     model->AddNode(row, parent, node);
     node->SetUniqueName(name());
     return node;

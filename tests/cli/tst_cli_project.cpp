@@ -237,7 +237,9 @@ void TestCliProject::generateWritesTheFilesItLists()
         QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(out).absoluteFilePath());
     }
     const QString digest = QString::fromUtf8(lines.first().split(' ').at(1));
-    QCOMPARE(Entries(out), (QStringList{digest + ".boo", "config.boo"}));
+    QStringList expected{digest + ".boo", "config.boo"};
+    expected.sort(); // the digest may sort either side of "config.boo"
+    QCOMPARE(Entries(out), expected);
     QCOMPARE(FileMd5(QDir(out).filePath("config.boo")), digest.toUtf8());
 
     // Generating again into the same send directory replaces it.

@@ -5,6 +5,7 @@
 #include "kcontentnode.h"
 #include "kcontrollernode.h"
 #include "kframenode.h"
+#include "kmodel.h"
 #include "kpluginmanager.h"
 #include "kscenenode.h"
 #include "ktestmain.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void answersFollowTheScreensModel();
     void areasLockOnControllersThatNeedTranscoding();
     void panels();
+    void newProgramPlaysOnce();
 };
 
 void TestNodePlugins::kindsAreLoadedInConfiguredOrder()
@@ -214,6 +216,20 @@ void TestNodePlugins::areasLockOnControllersThatNeedTranscoding()
     tree.screen->SetDeviceModel(QStringLiteral("Q742"));
     tree.screen->ControllerChange();
     QVERIFY(!tree.area->LockArea());
+}
+
+// Added by the operator, a program plays its areas once: with no passes it would never play.
+void TestNodePlugins::newProgramPlaysOnce()
+{
+    KModel model;
+    KPluginManager* manager = KPluginManager::instance();
+    auto* screen = qobject_cast<KControllerNode*>(manager->Create(kScreen));
+    QVERIFY(screen);
+    model.AddNode(0, QModelIndex(), screen);
+    auto* program = qobject_cast<KSceneNode*>(
+        manager->GetPlugin(kProgram)->AddFile(&model, model.IndexFromNode(screen), 0));
+    QVERIFY(program);
+    QCOMPARE(program->GetPlayTimes(), 1);
 }
 
 void TestNodePlugins::panels()
