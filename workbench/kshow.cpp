@@ -466,7 +466,7 @@ void KShow::paintEvent(QPaintEvent*)
         for (const QRect& r : rest)
             painter.fillRect(r, Qt::black);
     }
-    if (m_probe && !frame.isNull() && (OrdinaryScene() || GlobalScene())) {
+    if (m_probe && m_screen && frame.size() == m_screen->size()) {
         m_probe = false;
         std::fputs("startup-probe: first frame\n", stdout);
         std::fflush(stdout);
