@@ -51,8 +51,10 @@ int Fail(const char* what)
     return 1;
 }
 
-// A picture of the given size: a two-colour gradient with a caption.
-QImage Picture(const QSize& size, const QColor& from, const QColor& to, const QString& caption)
+// A picture of the given size: a two-colour gradient with a caption, a quarter of the height
+// high unless told.
+QImage Picture(const QSize& size, const QColor& from, const QColor& to, const QString& caption,
+               int captionPx = 0)
 {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -61,7 +63,7 @@ QImage Picture(const QSize& size, const QColor& from, const QColor& to, const QS
     gradient.setColorAt(1, to);
     painter.fillRect(image.rect(), gradient);
     QFont font = painter.font();
-    font.setPixelSize(size.height() / 4);
+    font.setPixelSize(captionPx > 0 ? captionPx : size.height() / 4);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
@@ -137,7 +139,7 @@ int main(int argc, char** argv)
         return Fail("cannot write the banner");
     const QString strip = out.absoluteFilePath(QStringLiteral("media/strip.png"));
     if (!Picture(QSize(kWidth, kStrip), QColor(40, 0, 60), QColor(200, 0, 120),
-                 QStringLiteral("KESTROVA  LED"))
+                 QStringLiteral("KESTROVA  LED"), kStrip - 4)
              .save(strip, "PNG"))
         return Fail("cannot write the strip");
     const QString gif = out.absoluteFilePath(QStringLiteral("media/ball.gif"));
@@ -171,7 +173,10 @@ int main(int argc, char** argv)
         picturePlugin->AddFileBasisSuffix(strip, &model, model.IndexFromNode(stripArea), 0));
     if (!stripPicture)
         return Fail("cannot add the strip");
-    stripPicture->SetHoldTime(100);
+    // Shown at once and held for a long while, as a fixed sign would.
+    stripPicture->SetDispEffect(0);
+    stripPicture->SetClearEffect(0);
+    stripPicture->SetHoldTime(6000);
 
     KNode* firstArea = inserter.InsertNode(kProgram, true, {}, global);
     KNode* firstProgram = firstArea ? firstArea->parent() : nullptr;
