@@ -36,16 +36,29 @@ bool AsksForTextOnly(int argc, char* argv[])
     return false;
 }
 
+struct StartOptions
+{
+    QStringList files; // projects to open
+    bool play = false; // start playback once they are open
+};
+
 // --help and --version print and end the process with 0; an unknown option ends it with 2.
 // Neither starts a window nor reaches a running instance. The toolkit's own options (such as
 // -platform) are taken by the application object before this sees the command line.
-void ParseCommandLine()
+StartOptions ParseCommandLine()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "main", "Kestrova: projects, preview and maintenance for LED display signs."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption play(
+        QStringLiteral("play"),
+        QCoreApplication::translate("main", "Play the first program once the projects are open."));
+    parser.addOption(play);
+    parser.addPositionalArgument(QStringLiteral("projects"),
+                                 QCoreApplication::translate("main", "Projects to open."),
+                                 QStringLiteral("[projects...]"));
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(QCoreApplication::applicationName()),
                      qPrintable(parser.errorText()),
@@ -57,6 +70,7 @@ void ParseCommandLine()
         parser.showVersion();
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(0);
+    return {parser.positionalArguments(), parser.isSet(play)};
 }
 
 } // namespace
@@ -70,7 +84,7 @@ int main(int argc, char* argv[])
     if (AsksForTextOnly(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* app = new QApplication(argc, argv);
-    ParseCommandLine();
+    const StartOptions options = ParseCommandLine();
     // 8-bit text is UTF-8 throughout, so there is no codec to install.
 
     // addLibraryPath() prepends; these go after the toolkit's own entries, in this order.
@@ -111,6 +125,7 @@ int main(int argc, char* argv[])
     OpenLog((Ky::KAppConfig::AppDir() + QStringLiteral("log.txt")).toUtf8().constData());
 
     Ky::KWorkbench* window = Ky::KWorkbench::instance();
+    window->SetStartOptions(options.files, options.play);
     QObject::connect(guard, &Ky::SingleApplication::messageReceived, window,
                      &Ky::KWorkbench::handleMessage);
     const int rc = app->exec();

@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdio>
 
 namespace Ky {
 
@@ -464,6 +465,12 @@ void KShow::paintEvent(QPaintEvent*)
         const QRegion rest = QRegion(rect()).subtracted(shown);
         for (const QRect& r : rest)
             painter.fillRect(r, Qt::black);
+    }
+    if (m_probe && m_screen && frame.size() == m_screen->size()) {
+        m_probe = false;
+        std::fputs("startup-probe: first frame\n", stdout);
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 }
 

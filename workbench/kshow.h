@@ -46,6 +46,10 @@ public:
     IFrameRender* FrameRender(KNode* node, bool global = false) const;
     KShowMenu* contextMenu() const { return m_menu; }
     bool IsRendererReady() const { return m_ready; }
+    // Start-up measurement (bench_startup): the next frame composed and painted at the size of
+    // the opened screen prints "startup-probe: first frame" on the standard output and quits
+    // the application.
+    void ProbeFirstFrame() { m_probe = true; }
     // Applies a position or size preset to the focused area of the shown program.
     void ApplyPreset(KSizePreset::Preset preset);
 
@@ -93,6 +97,8 @@ private Q_SLOTS:
 
 private:
     KShow();
+
+    bool m_probe = false;
     ~KShow() override;
 
     bool Editing() const;

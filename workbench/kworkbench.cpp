@@ -377,9 +377,8 @@ void KWorkbench::Init()
 {
     KAppConfig* config = KAppConfig::instance();
     m_tree->Open(config->GetLastProjectFile());
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1)
-        m_tree->Open(arguments.mid(1));
+    if (!m_startFiles.isEmpty())
+        m_tree->Open(m_startFiles);
 
     QSettings* settings = KAppConfig::s_setting;
     if (settings && settings->contains(QStringLiteral("saveGeometry"))) {
@@ -403,6 +402,28 @@ void KWorkbench::Init()
     m_show->raise(); // the preview stands in front of the window that was shown after it
     if (m_tree->GetModel()->rowCount() == 0)
         QTimer::singleShot(1000, this, &KWorkbench::New);
+    else if (m_playAtStart)
+        PlayFirstProgram();
+    if (qEnvironmentVariableIsSet("KESTROVA_STARTUP_PROBE"))
+        m_show->ProbeFirstFrame();
+}
+
+void KWorkbench::SetStartOptions(const QStringList& files, bool play)
+{
+    m_startFiles = files;
+    m_playAtStart = play;
+}
+
+// Selects the first screen's first program and plays, as the operator would with the play
+// action.
+void KWorkbench::PlayFirstProgram()
+{
+    const QList<KControllerNode*> screens = m_tree->Screens();
+    if (screens.isEmpty() || screens.first()->children().isEmpty())
+        return;
+    m_tree->SelectNode(screens.first()->children().first());
+    if (m_play->isEnabled())
+        m_play->trigger();
 }
 
 void KWorkbench::SetBars(bool scene, bool frame, bool content, bool stretch)

@@ -45,6 +45,10 @@ public:
     PlayManager* Player() const { return m_player; }
     KTicker* StatusLine() const { return m_ticker; }
 
+    // What the start opens beside the last projects, and whether playback then starts from
+    // the first program (the command line's files and --play). Set before the event loop runs.
+    void SetStartOptions(const QStringList& files, bool play);
+
 public Q_SLOTS:
     void SeletctNodeChang(Ky::KNode* node);
     void handleMessage(const QString& message);
@@ -98,6 +102,7 @@ private:
     void ApplyPlayRule(KNode* node);
     void ApplyLevelBars(KNode* node);
     bool PasswordAccepted();
+    void PlayFirstProgram();
 
     QActionGroup* m_languageGroup = nullptr;
     QHash<QString, QMenu*> m_menus;
@@ -124,6 +129,8 @@ private:
     KShow* m_show = nullptr;
     PlayManager* m_player = nullptr;
     bool m_warningShown = false;
+    QStringList m_startFiles;
+    bool m_playAtStart = false;
 
     static KWorkbench* instance_;
     static KPluginManager* plugin_manager_;

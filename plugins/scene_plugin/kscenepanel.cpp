@@ -2,6 +2,7 @@
 
 #include "kborderedit.h"
 #include "kcolorbutton.h"
+#include "kordinaryscenenode.h"
 #include "kprompt.h"
 #include "kscenenode.h"
 
@@ -54,7 +55,11 @@ KScenePanel::KScenePanel(QWidget* parent) : QWidget(parent)
     m_playTimes->setObjectName(QStringLiteral("PlayTimes"));
     m_playTimes->setRange(1, 9999);
     m_playTimes->setSuffix(tr(" times"));
+    m_global = new QCheckBox(tr("Show on every program"), play);
+    m_global->setObjectName(QStringLiteral("cbGlobal"));
+    m_global->setToolTip(tr("Only the first program of a screen can be shown on every program."));
     auto* playForm = new QFormLayout(play);
+    playForm->addRow(m_global);
     playForm->addRow(tr("Mode:"), m_playMode);
     playForm->addRow(tr("Play time:"), m_playTime);
     playForm->addRow(tr("Passes:"), m_playTimes);
@@ -142,6 +147,10 @@ KScenePanel::KScenePanel(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_border);
     layout->addStretch();
 
+    connect(m_global, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_node)
+            m_node->SetAttribute(KOrdinarySceneNode::GlobalKey(), checked ? 1 : 0);
+    });
     connect(m_playMode, &QComboBox::currentIndexChanged, this, [this](int mode) {
         if (m_node && mode >= 0)
             m_node->SetPlayMode(mode);
@@ -201,8 +210,8 @@ void KScenePanel::Refresh()
 {
     if (!m_node)
         return;
-    const QList<QWidget*> widgets = {m_playMode, m_playTime,  m_playTimes, m_bgMode,
-                                     m_alpha,    m_startTime, m_stopTime};
+    const QList<QWidget*> widgets = {m_global, m_playMode, m_playTime,  m_playTimes,
+                                     m_bgMode, m_alpha,    m_startTime, m_stopTime};
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(size_t(widgets.size() + m_weekDays.size() + 1 + m_monthBoxes.size()));
     for (QWidget* widget : widgets)
@@ -212,6 +221,13 @@ void KScenePanel::Refresh()
     blockers.emplace_back(m_months);
     for (QCheckBox* box : std::as_const(m_monthBoxes))
         blockers.emplace_back(box);
+
+    // The play manager looks only at a screen's first program for the one shown everywhere.
+    const KNode* parent = m_node->parent();
+    const bool first =
+        !parent || parent->children().isEmpty() || parent->children().constFirst() == m_node.data();
+    m_global->setChecked(m_node->GlobalScene());
+    m_global->setEnabled(first || m_node->GlobalScene());
 
     const int playMode = m_node->PlayMode();
     m_playMode->setCurrentIndex(playMode);

@@ -40,6 +40,7 @@ private:
     void WriteWeekDay(int day, bool checked);
 
     QPointer<KSceneNode> m_node;
+    QCheckBox* m_global = nullptr;
     QComboBox* m_playMode = nullptr;
     QTimeEdit* m_playTime = nullptr;
     QSpinBox* m_playTimes = nullptr;

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void backgroundColourAndPicture();
     void border();
     void rebindingLeavesThePreviousProgramAlone();
+    void globalCheckBoxMarksTheFirstProgram();
 
 private:
     KSceneNode* NewProgram();
@@ -258,6 +259,33 @@ void TestScenePanel::rebindingLeavesThePreviousProgramAlone()
     Find<QSpinBox>("Alpha")->setValue(40);
     Find<QGroupBox>("Border")->setChecked(false);
     QCOMPARE(first->Alpha(), 99);
+}
+
+// The check box writes "GlobalScene", and the program then answers GlobalScene(); a later
+// program of the screen cannot be made global (the play manager would never show it).
+void TestScenePanel::globalCheckBoxMarksTheFirstProgram()
+{
+    auto* global = Find<QCheckBox>("cbGlobal");
+    QVERIFY(global);
+    QVERIFY(!m_program->GlobalScene());
+    QVERIFY(!global->isChecked());
+    QVERIFY(global->isEnabled());
+    QTest::mouseClick(global, Qt::LeftButton, {}, QPoint(4, global->height() / 2));
+    QCOMPARE(m_program->GetAttribute(QStringLiteral("GlobalScene")), QStringLiteral("1"));
+    QVERIFY(m_program->GlobalScene());
+    QTest::mouseClick(global, Qt::LeftButton, {}, QPoint(4, global->height() / 2));
+    QCOMPARE(m_program->GetAttribute(QStringLiteral("GlobalScene")), QStringLiteral("0"));
+    QVERIFY(!m_program->GlobalScene());
+
+    // Set elsewhere (a project read from disk): the box follows.
+    m_program->SetAttribute(QStringLiteral("GlobalScene"), 1);
+    QVERIFY(global->isChecked());
+
+    KSceneNode* second = NewProgram();
+    KPluginManager::instance()->GetClient(second);
+    QVERIFY(!global->isChecked());
+    QVERIFY(!global->isEnabled());
+    QVERIFY(!second->GlobalScene());
 }
 
 KESTROVA_TEST_MAIN(TestScenePanel)

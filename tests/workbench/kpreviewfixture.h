@@ -22,14 +22,6 @@
 
 namespace Ky::Test {
 
-// A program that plays beside every other program of its screen.
-class GlobalProgram : public KSceneNode
-{
-public:
-    bool GlobalScene() override { return true; }
-    QString Type() override { return QStringLiteral("KY_OrdinaryScene_Plugin"); }
-};
-
 constexpr int kInterval = 40;
 
 constexpr QRgb Red = 0xFFFF0000;
@@ -91,12 +83,13 @@ public:
             KShow::instance()->RemoveNode(screen.get());
     }
 
-    // A loop program of that many passes (fixed-time when seconds > 0).
+    // A loop program of that many passes (fixed-time when seconds > 0); global: marked to be
+    // shown beside every other program, as the program panel's check box does.
     KSceneNode* AddProgram(int passes = 1, int seconds = 0, bool global = false)
     {
-        KSceneNode* program = global ? new GlobalProgram
-                                     : qobject_cast<KSceneNode*>(KPluginManager::instance()->Create(
-                                           "KY_OrdinaryScene_Plugin"));
+        auto* program = qobject_cast<KSceneNode*>(
+            KPluginManager::instance()->Create("KY_OrdinaryScene_Plugin"));
+        program->SetAttribute(QStringLiteral("GlobalScene"), global ? 1 : 0);
         program->SetPlayMode(seconds > 0 ? KSceneNode::PLAY_FIXED_TIME : KSceneNode::PLAY_LOOP);
         program->SetPlayTimes(passes);
         program->SetPlayeTime(seconds);

@@ -137,6 +137,8 @@ private Q_SLOTS:
     void closingAsksTreeThenTearsDownInOrder();
     void nextStartReopensTheLastProject();
     void cancelledSaveKeepsTheWindow();
+    void startOptionsOpenAndPlay_data();
+    void startOptionsOpenAndPlay();
 
 private:
     KWorkbench* StartWithScreen();
@@ -625,6 +627,45 @@ void TestKWorkbench::nextStartReopensTheLastProject()
     QVERIFY(!Bar(window, "Stretch")->isEnabled());
     QTest::qWait(1300);
     QVERIFY(!OpenScreenDialog()); // a screen is there: no new-screen dialog
+}
+
+void TestKWorkbench::startOptionsOpenAndPlay_data()
+{
+    QTest::addColumn<bool>("play");
+    QTest::newRow("files") << false;
+    QTest::newRow("files and --play") << true;
+}
+
+// The command line's files open at start; with --play the first program then plays, as
+// through the play action.
+void TestKWorkbench::startOptionsOpenAndPlay()
+{
+    QFETCH(bool, play);
+    KWorkbench* window = StartWithScreen();
+    QVERIFY(window);
+    AddPicture();
+    KTreeWidget* tree = KTreeWidget::instance();
+    const QString project = m_appDir + QStringLiteral("/started.boo");
+    const Ky::KStatus saved = tree->GetModel()->Save(tree->Screens().first(), project);
+    QVERIFY2(saved.ok(), qPrintable(saved.error()));
+    KWorkbench::Destroy();
+    QFile::remove(m_appDir + QStringLiteral("/config.ini")); // no last project
+
+    window = KWorkbench::instance();
+    window->SetStartOptions({project}, play);
+    QTRY_VERIFY(window->isVisible());
+    tree = KTreeWidget::instance();
+    QCOMPARE(tree->Screens().size(), 1);
+    QCOMPARE(tree->Screens().first()->filePath(), project);
+    if (!play) {
+        QCOMPARE(window->Player()->GetPlayStatus(), 2);
+        return;
+    }
+    QTRY_COMPARE(window->Player()->GetPlayStatus(), 0);
+    QVERIFY(window->IsPlaying());
+    QVERIFY(!window->Action("play")->isEnabled());
+    QCOMPARE(static_cast<Ky::KNode*>(window->Player()->CurrentProgram()),
+             tree->Screens().first()->children().first());
 }
 
 KESTROVA_TEST_MAIN(TestKWorkbench)

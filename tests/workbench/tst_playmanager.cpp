@@ -226,6 +226,7 @@ void TestPlayManager::programsWithNothingToPlayArePassedOver()
 void TestPlayManager::globalProgramPlaysBesideTheOthers()
 {
     KSceneNode* global = m_project->AddProgram(1, 0, true);
+    QVERIFY(global->GlobalScene());
     m_project->AddPicture(m_project->AddArea(global, QRect(32, 0, 32, 32)), Blue);
     KSceneNode* first = Program(Red);
     KSceneNode* second = Program(Green);

@@ -1,9 +1,11 @@
 // demogen <output dir>: draws the demo project's media and writes the demo project
 // "Demo.boo" beside them, through the installed plug-ins as the program itself would.
 //
-// The demo: one 256 x 128 screen with two programs. The first plays pictures with different
-// entry and exit effects on the left and a GIF animation on the right, inside a rotating
-// border; the second shows one full-size picture framed by a twinkling border.
+// The demo: one 256 x 128 screen. Its first program is a global one: a name strip along the
+// bottom, shown beside every other program. Then two programs take turns above the strip: the
+// first plays pictures with different entry and exit effects on the left and a GIF animation on
+// the right, inside a rotating border; the second shows one picture framed by a twinkling
+// border.
 
 #include "kappconfig.h"
 #include "kcontrollernode.h"
@@ -38,14 +40,21 @@ const QString kArea = QStringLiteral("KY_Frame_Plugin");
 const QString kPicture = QStringLiteral("KY_Image_Plugin");
 const QString kAnimation = QStringLiteral("KY_Anim_Plugin");
 
+constexpr int kWidth = 256;
+constexpr int kHeight = 128;
+constexpr int kStrip = 16;             // the global program's strip along the bottom
+constexpr int kTop = kHeight - kStrip; // the height left to the programs that take turns
+
 int Fail(const char* what)
 {
     std::fprintf(stderr, "demogen: %s\n", what);
     return 1;
 }
 
-// A picture of the given size: a two-colour gradient with a caption.
-QImage Picture(const QSize& size, const QColor& from, const QColor& to, const QString& caption)
+// A picture of the given size: a two-colour gradient with a caption, a quarter of the height
+// high unless told.
+QImage Picture(const QSize& size, const QColor& from, const QColor& to, const QString& caption,
+               int captionPx = 0)
 {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -54,7 +63,7 @@ QImage Picture(const QSize& size, const QColor& from, const QColor& to, const QS
     gradient.setColorAt(1, to);
     painter.fillRect(image.rect(), gradient);
     QFont font = painter.font();
-    font.setPixelSize(size.height() / 4);
+    font.setPixelSize(captionPx > 0 ? captionPx : size.height() / 4);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
@@ -128,6 +137,11 @@ int main(int argc, char** argv)
                  QStringLiteral("Kestrova"))
              .save(banner, "PNG"))
         return Fail("cannot write the banner");
+    const QString strip = out.absoluteFilePath(QStringLiteral("media/strip.png"));
+    if (!Picture(QSize(kWidth, kStrip), QColor(40, 0, 60), QColor(200, 0, 120),
+                 QStringLiteral("KESTROVA  LED"), kStrip - 4)
+             .save(strip, "PNG"))
+        return Fail("cannot write the strip");
     const QString gif = out.absoluteFilePath(QStringLiteral("media/ball.gif"));
     if (!Test::WriteGif(gif, QSize(128, 128), BallFrames(QSize(128, 128))))
         return Fail("cannot write the GIF");
@@ -143,13 +157,31 @@ int main(int argc, char** argv)
     model.SetDataAccess(access);
     KNodeInserter inserter(&model);
 
-    KNode* firstArea = inserter.InsertNode(kScreen, false, QSize(256, 128), nullptr);
-    auto* screen = firstArea ? firstArea->GetScreenNode() : nullptr;
+    KNode* stripArea = inserter.InsertNode(kScreen, false, QSize(kWidth, kHeight), nullptr);
+    auto* screen = stripArea ? stripArea->GetScreenNode() : nullptr;
     if (!screen)
         return Fail("cannot create the screen");
     screen->SetDeviceModel(QStringLiteral("Q741"));
     screen->set_name(QStringLiteral("Demo"));
-    KNode* firstProgram = Child(screen, 0);
+    INodePlugin* picturePlugin = plugins->GetPlugin(kPicture);
+
+    // The global program: the name strip, beside every other program.
+    auto* global = qobject_cast<KSceneNode*>(Child(screen, 0));
+    global->SetAttribute(QStringLiteral("GlobalScene"), 1);
+    qobject_cast<KFrameNode*>(stripArea)->SetRect(QRect(0, kTop, kWidth, kStrip));
+    auto* stripPicture = qobject_cast<KEffectNode*>(
+        picturePlugin->AddFileBasisSuffix(strip, &model, model.IndexFromNode(stripArea), 0));
+    if (!stripPicture)
+        return Fail("cannot add the strip");
+    // Shown at once and held for a long while, as a fixed sign would.
+    stripPicture->SetDispEffect(0);
+    stripPicture->SetClearEffect(0);
+    stripPicture->SetHoldTime(6000);
+
+    KNode* firstArea = inserter.InsertNode(kProgram, true, {}, global);
+    KNode* firstProgram = firstArea ? firstArea->parent() : nullptr;
+    if (!firstProgram)
+        return Fail("cannot create the first program");
 
     // Program 1: pictures on the left, the GIF on the right, a rotating border around both.
     auto* program = qobject_cast<KSceneNode*>(firstProgram);
@@ -165,10 +197,9 @@ int main(int argc, char** argv)
     if (!gifArea)
         return Fail("cannot create the GIF area");
     // Inside the border, side by side.
-    pictureArea->SetRect(QRect(border, border, 128 - border, 128 - 2 * border));
-    gifArea->SetRect(QRect(128, border, 128 - border, 128 - 2 * border));
+    pictureArea->SetRect(QRect(border, border, 128 - border, kTop - 2 * border));
+    gifArea->SetRect(QRect(128, border, 128 - border, kTop - 2 * border));
     const QModelIndex pictureIndex = model.IndexFromNode(pictureArea);
-    INodePlugin* picturePlugin = plugins->GetPlugin(kPicture);
     for (int i = 0; i < pictures.size(); ++i) {
         auto* node = qobject_cast<KEffectNode*>(
             picturePlugin->AddFileBasisSuffix(pictures.at(i), &model, pictureIndex, i));
@@ -182,7 +213,7 @@ int main(int argc, char** argv)
     if (!plugins->GetPlugin(kAnimation)->AddFile(&model, model.IndexFromNode(gifArea), 0))
         return Fail("cannot add the GIF");
 
-    // Program 2: one full-size picture in a twinkling single-colour border.
+    // Program 2: one picture above the strip in a twinkling single-colour border.
     KNode* bannerArea = inserter.InsertNode(kProgram, true, {}, firstProgram);
     auto* area = qobject_cast<KFrameNode*>(bannerArea);
     if (!area)
@@ -190,6 +221,7 @@ int main(int argc, char** argv)
     KSceneNode* second = area->GetSceneNode();
     second->SetPlayMode(KSceneNode::PLAY_FIXED_TIME);
     second->SetPlayeTime(6);
+    area->SetRect(QRect(0, 0, kWidth, kTop));
     auto* picture = qobject_cast<KEffectNode*>(
         picturePlugin->AddFileBasisSuffix(banner, &model, model.IndexFromNode(area), 0));
     if (!picture)
