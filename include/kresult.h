@@ -32,8 +32,7 @@ protected:
 // The outcome of a fallible operation: a value (or plain success), or the cause of the failure
 // in words that name the file or value concerned. The layer that talks to the operator shows
 // the error once; nothing below it prompts.
-template <typename T = void>
-class KResult : public KOutcome
+template <typename T = void> class KResult : public KOutcome
 {
 public:
     KResult(T value) : m_value(std::move(value)) {}
@@ -62,8 +61,7 @@ private:
     std::optional<T> m_value;
 };
 
-template <>
-class KResult<void> : public KOutcome
+template <> class KResult<void> : public KOutcome
 {
 public:
     KResult() = default;
