@@ -803,6 +803,14 @@
         <source>Pictures (*.png *.jpg *.jpeg *.bmp *.gif)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Show on every program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the first program of a screen can be shown on every program.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ky::KScenePlugin</name>
@@ -1386,6 +1394,14 @@
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play the first program once the projects are open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projects to open.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

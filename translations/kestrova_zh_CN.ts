@@ -803,6 +803,14 @@
         <source>Pictures (*.png *.jpg *.jpeg *.bmp *.gif)</source>
         <translation>图片 (*.png *.jpg *.jpeg *.bmp *.gif)</translation>
     </message>
+    <message>
+        <source>Show on every program</source>
+        <translation>在所有节目中显示</translation>
+    </message>
+    <message>
+        <source>Only the first program of a screen can be shown on every program.</source>
+        <translation>只有屏幕的第一个节目可以在所有节目中显示。</translation>
+    </message>
 </context>
 <context>
     <name>Ky::KScenePlugin</name>
@@ -1389,6 +1397,14 @@
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
         <translation>请尝试 &apos;%1 --help&apos;。</translation>
+    </message>
+    <message>
+        <source>Play the first program once the projects are open.</source>
+        <translation>项目打开后播放第一个节目。</translation>
+    </message>
+    <message>
+        <source>Projects to open.</source>
+        <translation>要打开的项目。</translation>
     </message>
 </context>
 </TS>
