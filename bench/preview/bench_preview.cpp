@@ -1,6 +1,7 @@
 // The preview window at work: the real KShow and play manager playing a 1920 x 1080 screen of
 // 16 areas, each moving two pictures in and out without pause, for 10 s of wall-clock time on
-// one core. Prints "figure: value unit" lines, the headline last.
+// one core. Prints "figure: value unit" lines, the headline last. With BENCH_DEBUG_LATE set it
+// also prints when each late frame came, to tell start-up costs from ones spread over the run.
 
 #include "kcontrollernode.h"
 #include "keffectnode.h"
@@ -194,8 +195,11 @@ int main(int argc, char** argv)
         const qint64 gap = times[i] - times[i - 1];
         longest = std::max(longest, gap);
         // Late by more than one interval: the next frame came after twice the period.
-        if (gap > 2LL * Interval * 1000000LL)
+        if (gap > 2LL * Interval * 1000000LL) {
             ++late;
+            if (qEnvironmentVariableIsSet("BENCH_DEBUG_LATE"))
+                std::printf("late at %.0f ms: %.1f ms\n", (times[i] - times[0]) / 1e6, gap / 1e6);
+        }
     }
     const double fps = double(times.size()) / seconds;
     std::printf("screen: %dx%d px\n", Width, Height);
