@@ -167,7 +167,7 @@ void KEffectPanel::Translate()
     m_noEffect->setText(Text("No Effect"));
     m_random->setText(Text("Random"));
     TranslateExtra();
-    FillEffectLists();
+    FillEffectLists(m_dispEffect, m_clearEffect);
     if (m_node) {
         SelectByData(m_dispEffect, m_node->GetDispEffect());
         SelectByData(m_clearEffect, m_node->GetClearEffect());
@@ -175,18 +175,18 @@ void KEffectPanel::Translate()
     m_updating = wasUpdating;
 }
 
-void KEffectPanel::FillEffectLists()
+void KEffectPanel::FillEffectLists(QComboBox* display, QComboBox* clear)
 {
-    QList<DynamicImageItem> display;
-    QList<DynamicImageItem> clear;
-    KEffectNode::GetDispEffectName(display);
-    KEffectNode::GetClearEffectName(clear);
-    m_dispEffect->clear();
-    m_clearEffect->clear();
-    for (const DynamicImageItem& item : display)
-        m_dispEffect->addItem(item.name, item.id);
-    for (const DynamicImageItem& item : clear)
-        m_clearEffect->addItem(item.name, item.id);
+    QList<DynamicImageItem> displayItems;
+    QList<DynamicImageItem> clearItems;
+    KEffectNode::GetDispEffectName(displayItems);
+    KEffectNode::GetClearEffectName(clearItems);
+    display->clear();
+    clear->clear();
+    for (const DynamicImageItem& item : std::as_const(displayItems))
+        display->addItem(item.name, item.id);
+    for (const DynamicImageItem& item : std::as_const(clearItems))
+        clear->addItem(item.name, item.id);
 }
 
 void KEffectPanel::SelectByData(QComboBox* box, int value)

@@ -32,6 +32,10 @@ public:
     KEffectNode* node() const { return m_node; }
     bool updating() const { return m_updating; }
 
+public:
+    // Fills the two combo boxes with the translated display and clear effects, id as data.
+    static void FillEffectLists(QComboBox* display, QComboBox* clear);
+
 public Q_SLOTS:
     void Translate();
     void DisplayEffects_SelectChanged(int index);
@@ -64,7 +68,6 @@ protected:
     QLineEdit* m_duration = nullptr;
 
 private:
-    void FillEffectLists();
     static void SelectByData(QComboBox* box, int value);
 
     const char* m_context;

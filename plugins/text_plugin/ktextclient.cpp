@@ -2,6 +2,7 @@
 
 #include "kcolorbutton.h"
 #include "keffectnode.h"
+#include "keffectpanel.h"
 #include "ktexteditbar.h"
 #include "ktextnode.h"
 #include "ktranslation.h"
@@ -241,16 +242,7 @@ void KTextClient::Translate()
     // The effect names come translated from the effect tables.
     const bool wasUpdating = m_updating;
     m_updating = true;
-    QList<DynamicImageItem> display;
-    QList<DynamicImageItem> clear;
-    KEffectNode::GetDispEffectName(display);
-    KEffectNode::GetClearEffectName(clear);
-    m_dispEffect->clear();
-    m_clearEffect->clear();
-    for (const DynamicImageItem& item : display)
-        m_dispEffect->addItem(item.name, item.id);
-    for (const DynamicImageItem& item : clear)
-        m_clearEffect->addItem(item.name, item.id);
+    KEffectPanel::FillEffectLists(m_dispEffect, m_clearEffect);
     if (m_node) {
         SelectByData(m_dispEffect, m_node->GetDispEffect());
         SelectByData(m_clearEffect, m_node->GetClearEffect());
