@@ -294,10 +294,12 @@ void TestAnimPlugin::panelFollowsTheLanguage()
     auto* random = panel->findChild<QPushButton*>(QStringLiteral("btnRandom"));
     QVERIFY(effect && file && random);
     QCOMPARE(effect->title(), QStringLiteral("Effect"));
+    Ky::Test::SaveScreenshot(panel, QStringLiteral("gif_panel_en"));
     service->set_language(QStringLiteral("Chinese"));
     QCOMPARE(effect->title(), QStringLiteral("特效"));
     QCOMPARE(file->title(), QStringLiteral("文件属性"));
     QCOMPARE(random->text(), QStringLiteral("随机"));
+    Ky::Test::SaveScreenshot(panel, QStringLiteral("gif_panel_zh_CN"));
     service->set_language(QStringLiteral("English"));
     QCOMPARE(random->text(), QStringLiteral("Random"));
 }

@@ -128,6 +128,7 @@ void TestSmallWidgets::ipWidgetTyping()
     QVERIFY(fields[0]->hasFocus()); // 19: a further digit could still fit
     QTest::keyClicks(fields[0], QStringLiteral("2"));
     QCOMPARE(fields[0]->value(), 192);
+    Ky::Test::SaveScreenshot(&widget, QStringLiteral("ip_address_widget"));
     QVERIFY(fields[1]->hasFocus());
     QTest::keyClicks(fields[1], QStringLiteral("1."));
     QVERIFY(fields[2]->hasFocus());
@@ -158,6 +159,7 @@ void TestSmallWidgets::tickerScrollsOnlyWhenTooWide()
         for (int x = ticker.sizeHint().width() + 4; x < shot.width(); ++x)
             for (int y = 0; y < shot.height(); ++y)
                 QCOMPARE(shot.pixelColor(x, y), background);
+        Ky::Test::SaveScreenshot(shot, QStringLiteral("ticker_fits"));
     }
     ticker.resize(20, 20);
     QVERIFY(ticker.isScrolling());
