@@ -12,6 +12,7 @@
 #include "kscreensetting.h"
 #include "kshow.h"
 #include "ktestmain.h"
+#include "ktreemenu.h"
 #include "ktreewidget.h"
 #include "kworkbench.h"
 #include "kxmldataaccess.h"
@@ -91,24 +92,7 @@ void ClickNode(KNode* node)
 // Right-clicks the node in the tree and picks the entry of its context menu.
 bool PickFromTree(KNode* node, const QString& entry)
 {
-    KTreeWidget* tree = KTreeWidget::instance();
-    const QModelIndex index = tree->GetModel()->IndexFromNode(node);
-    tree->scrollTo(index);
-    const QPoint at = tree->visualRect(index).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &event);
-    for (QMenu* menu : tree->findChildren<QMenu*>()) {
-        if (!menu->isVisible())
-            continue;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == entry && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                return true;
-            }
-        }
-        menu->hide();
-    }
-    return false;
+    return PickFromTreeMenu(KTreeWidget::instance(), node, entry);
 }
 
 // The tree as the operator reads it: one "level:name" line per item, depth first.

@@ -8,6 +8,7 @@
 #include "kprompt.h"
 #include "ktestmain.h"
 #include "ktreeheadwidget.h"
+#include "ktreemenu.h"
 #include "ktreewidget.h"
 
 #include <QContextMenuEvent>
@@ -66,23 +67,8 @@ QStringList ContextMenu(KTreeWidget* tree, KNode* node)
 // Right-clicks the node and picks the entry.
 bool Pick(KTreeWidget* tree, KNode* node, const QString& entry)
 {
-    const QModelIndex index = tree->GetModel()->IndexFromNode(node);
-    tree->setCurrentIndex(index);
-    const QPoint at = tree->visualRect(index).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &event);
-    for (QMenu* menu : tree->findChildren<QMenu*>()) {
-        if (!menu->isVisible())
-            continue;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == entry && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                return true;
-            }
-        }
-        menu->hide();
-    }
-    return false;
+    tree->setCurrentIndex(tree->GetModel()->IndexFromNode(node));
+    return Ky::Test::PickFromTreeMenu(tree, node, entry);
 }
 
 } // namespace
