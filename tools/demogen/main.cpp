@@ -12,6 +12,7 @@
 #include "keffectnode.h"
 #include "kframenode.h"
 #include "kgiffixture.h"
+#include "kkeys.h"
 #include "kmodel.h"
 #include "knode.h"
 #include "knodeinserter.h"
@@ -34,11 +35,11 @@ using namespace Ky;
 
 namespace {
 
-const QString kScreen = QStringLiteral("KY_Screen_Plugin");
-const QString kProgram = QStringLiteral("KY_OrdinaryScene_Plugin");
-const QString kArea = QStringLiteral("KY_Frame_Plugin");
-const QString kPicture = QStringLiteral("KY_Image_Plugin");
-const QString kAnimation = QStringLiteral("KY_Anim_Plugin");
+const QString kScreen = Kinds::Screen;
+const QString kProgram = Kinds::Program;
+const QString kArea = Kinds::Area;
+const QString kPicture = Kinds::Image;
+const QString kAnimation = Kinds::Anim;
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 128;
