@@ -188,6 +188,62 @@ int BootRemove(Session& s, KWireReader&, KWireWriter&)
     return StatusSuccess;
 }
 
+// The brightness plan: a held schedule file copied to luminance_file. A controller that was
+// never given one answers the factory plan, full brightness on both ports.
+const char kFactoryPlan[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<Node>\n"
+                            "    <PortType name=\"Distinguish\">\n"
+                            "        <Attribute Name=\"flags\">0</Attribute>\n"
+                            "    </PortType>\n"
+                            "    <PortType name=\"One\">\n"
+                            "        <Attribute Name=\"bs_default_brightness\">100</Attribute>\n"
+                            "        <Attribute Name=\"bs_setting\">bs_default</Attribute>\n"
+                            "    </PortType>\n"
+                            "    <PortType name=\"Two\">\n"
+                            "        <Attribute Name=\"bs_default_brightness\">100</Attribute>\n"
+                            "        <Attribute Name=\"bs_setting\">bs_default</Attribute>\n"
+                            "    </PortType>\n"
+                            "</Node>\n";
+
+QString LuminancePath(const Session& s)
+{
+    return s.controller->dir + QStringLiteral("/luminance_file");
+}
+
+int LuminanceGet(Session& s, KWireReader&, KWireWriter& out)
+{
+    QFile file(LuminancePath(s));
+    if (!file.exists()) {
+        out.bytes(QByteArray(kFactoryPlan));
+        return StatusSuccess;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return StatusReadFileFailed;
+    const QByteArray plan = file.read(kMaxPayload - 16);
+    out.bytes(plan);
+    return StatusSuccess;
+}
+
+int LuminanceSet(Session& s, KWireReader& in, KWireWriter&)
+{
+    QString md5;
+    if (!in.str(&md5) || !IsDigest(md5))
+        return StatusParseFailed;
+    const QString name = s.controller->held.value(md5);
+    if (name.isEmpty())
+        return StatusFileNotFound;
+    QFile source(s.controller->filesDir() + QLatin1Char('/') + name);
+    if (!source.open(QIODevice::ReadOnly))
+        return StatusReadFileFailed;
+    const QByteArray plan = source.readAll();
+    QSaveFile file(LuminancePath(s));
+    if (!file.open(QIODevice::WriteOnly) || file.write(plan) != plan.size() || !file.commit())
+        return StatusWriteFileFailed;
+    s.emulator->Event(
+        QStringLiteral("luminance %1 %2 bytes").arg(s.controller->info.id).arg(plan.size()));
+    return StatusSuccess;
+}
+
 // The reboot plan: the first 21 bytes of what was sent, kept in reboot.bin.
 constexpr int kPlanSize = 21;
 
@@ -280,6 +336,8 @@ QHash<quint16, Handler> Handlers()
         {protocol::TimeSet, TimeSet},
         {protocol::BootSet, BootSet},
         {protocol::BootRemove, BootRemove},
+        {protocol::LuminanceGet, LuminanceGet},
+        {protocol::LuminanceSet, LuminanceSet},
         {protocol::RebootGet, RebootGet},
         {protocol::RebootSet, RebootSet},
         {protocol::NetGet, NetGet},
