@@ -15,8 +15,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimeEdit>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QUdpSocket>
 
 using namespace Ky;
@@ -52,8 +52,8 @@ public:
         port = probe.localPort();
         probe.close();
         sim.setProgram(qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim");
-        sim.setArguments({"--state", state.path(), "--search-port", QString::number(port),
-                          "--model", model});
+        sim.setArguments(
+            {"--state", state.path(), "--search-port", QString::number(port), "--model", model});
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sim.start();
     }
@@ -110,13 +110,20 @@ void TestKBrightSetting::overlap_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("overlap");
-    QTest::newRow("past midnight") << "22:00-02:00" << "01:00-03:00" << true;
-    QTest::newRow("ends touch") << "08:00-12:00" << "12:00-13:00" << true;
-    QTest::newRow("whole day") << "08:00-08:00" << "14:00-15:00" << true;
-    QTest::newRow("apart") << "08:00-12:00" << "12:01-13:00" << false;
-    QTest::newRow("apart past midnight") << "22:00-02:00" << "03:00-21:59" << false;
-    QTest::newRow("both past midnight") << "23:00-01:00" << "22:00-00:30" << true;
-    QTest::newRow("inside") << "06:00-18:00" << "09:00-10:00" << true;
+    QTest::newRow("past midnight") << "22:00-02:00"
+                                   << "01:00-03:00" << true;
+    QTest::newRow("ends touch") << "08:00-12:00"
+                                << "12:00-13:00" << true;
+    QTest::newRow("whole day") << "08:00-08:00"
+                               << "14:00-15:00" << true;
+    QTest::newRow("apart") << "08:00-12:00"
+                           << "12:01-13:00" << false;
+    QTest::newRow("apart past midnight") << "22:00-02:00"
+                                         << "03:00-21:59" << false;
+    QTest::newRow("both past midnight") << "23:00-01:00"
+                                        << "22:00-00:30" << true;
+    QTest::newRow("inside") << "06:00-18:00"
+                            << "09:00-10:00" << true;
 }
 
 void TestKBrightSetting::overlap()
@@ -167,7 +174,8 @@ void TestKBrightSetting::strategiesStopAt48AndNeverDropBelow3()
         add->click();
     QCOMPARE(dialog.strategies().size(), 48);
     QVERIFY(Messages().isEmpty());
-    QCOMPARE(dialog.findChild<QCheckBox*>("cbTimeThree")->text(), QStringLiteral("Time Strategy 48"));
+    QCOMPARE(dialog.findChild<QCheckBox*>("cbTimeThree")->text(),
+             QStringLiteral("Time Strategy 48"));
     add->click();
     QCOMPARE(dialog.strategies().size(), 48);
     QCOMPARE(Messages(), QStringList{"The maximum strategy is not more than 48."});
@@ -189,8 +197,8 @@ void TestKBrightSetting::plansRoundTripThroughTheController_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QStringList>("sections");
     QTest::newRow("both ports") << "KY-C16" << 0 << QStringList{"Distinguish", "One", "Two"};
-    QTest::newRow("port 2 of a cascading model") << "Q743" << 2
-                                                 << QStringList{"One", "Distinguish", "Two"};
+    QTest::newRow("port 2 of a cascading model")
+        << "Q743" << 2 << QStringList{"One", "Distinguish", "Two"};
 }
 
 void TestKBrightSetting::plansRoundTripThroughTheController()

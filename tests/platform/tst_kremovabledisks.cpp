@@ -76,8 +76,7 @@ void TestKRemovableDisks::standInDirectoriesAreDisks()
     QVERIFY(facts.open(QIODevice::WriteOnly));
     facts.write("fs=vfat\nfree=1000\ntotal=4000\n");
     facts.close();
-    qputenv("KESTROVA_REMOVABLE_ROOTS",
-             (a + ":" + m_dir->path() + "/missing:" + b + "/").toUtf8());
+    qputenv("KESTROVA_REMOVABLE_ROOTS", (a + ":" + m_dir->path() + "/missing:" + b + "/").toUtf8());
     QString note = "stale";
     QCOMPARE(KRemovableDisks::CurrentSource(&note), KRemovableDisks::Source::Environment);
     QVERIFY(note.isEmpty());

@@ -37,8 +37,8 @@ void TestKUDisks::initTestCase()
                          "sda2:SYSTEM:ext4:" + m_dir.path() + "/internal:internal"});
     m_fake.start();
     QVERIFY(m_fake.waitForStarted());
-    QVERIFY(QTest::qWaitFor([&] { return m_fake.readAllStandardOutput().contains("ready"); },
-                            10000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_fake.readAllStandardOutput().contains("ready"); }, 10000));
 }
 
 void TestKUDisks::cleanupTestCase()

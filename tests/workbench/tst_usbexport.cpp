@@ -131,9 +131,8 @@ KExportUsb* TestUsbExport::OpenDialog()
 KSendFileList TestUsbExport::ReferenceSet(KNode* screen)
 {
     KSendFileList files;
-    const KStatus made =
-        KUsbExport::GenerateSet(*KTreeWidget::instance()->GetModel(), screen,
-                                KAppConfig::FactoryDir(), files);
+    const KStatus made = KUsbExport::GenerateSet(*KTreeWidget::instance()->GetModel(), screen,
+                                                 KAppConfig::FactoryDir(), files);
     if (!made)
         qWarning("%s", qPrintable(made.error()));
     return files;
@@ -143,7 +142,8 @@ void TestUsbExport::exportThroughTheDialogWritesTheLayoutAndEjects()
 {
     KTreeWidget* tree = KTreeWidget::instance();
     NewScreen();
-    tree->AddSourceFiles({Picture(m_dir.path(), "red.png"), Picture(m_dir.path(), "blue.png", 0xFF0000FF)});
+    tree->AddSourceFiles(
+        {Picture(m_dir.path(), "red.png"), Picture(m_dir.path(), "blue.png", 0xFF0000FF)});
     const QString root = Disk("STICK");
     Disk("OTHER");
     const QString setting = m_dir.path() + "/port1.xml";
@@ -184,9 +184,12 @@ void TestUsbExport::exportThroughTheDialogWritesTheLayoutAndEjects()
     const KSendFileList reference = ReferenceSet(screen);
     QCOMPARE(reference.size(), 3); // two pictures and the project description
     const QString e = KUsbExport::ExportFolder(root);
-    QStringList expected{".kestrova-ejected", "KestrovaUsbExport/ExportTime",
-                         "KestrovaUsbExport/OfflinePlay.flag", "KestrovaUsbExport/ZezAderur.bin",
-                         "KestrovaUsbExport/panelsetup1.xml", "KestrovaUsbExport/tips/CopyFinish.png",
+    QStringList expected{".kestrova-ejected",
+                         "KestrovaUsbExport/ExportTime",
+                         "KestrovaUsbExport/OfflinePlay.flag",
+                         "KestrovaUsbExport/ZezAderur.bin",
+                         "KestrovaUsbExport/panelsetup1.xml",
+                         "KestrovaUsbExport/tips/CopyFinish.png",
                          "KestrovaUsbExport/tips/DevNotMatch.png",
                          "KestrovaUsbExport/tips/UpgradeFails.png",
                          "KestrovaUsbExport/tips/UpgradeSuccessful.png"};
