@@ -96,6 +96,8 @@ private Q_SLOTS:
     void plansRoundTripThroughTheController_data();
     void plansRoundTripThroughTheController();
     void exportModeWritesThePlanForTheDisk();
+    void aPlanThatFailsItsCheckIsNotSent_data();
+    void aPlanThatFailsItsCheckIsNotSent();
 };
 
 void TestKBrightSetting::init()
@@ -280,6 +282,54 @@ void TestKBrightSetting::exportModeWritesThePlanForTheDisk()
         QCOMPARE(plan.GetAttribute("bs_setting"), QStringLiteral("bs_default"));
         QCOMPARE(plan.GetAttribute("bs_default_brightness"), QStringLiteral("55"));
     }
+}
+
+void TestKBrightSetting::aPlanThatFailsItsCheckIsNotSent_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("message");
+    const QByteArray row = "            <ListItem Check=\"1\" StartTime=\"%1\" EndTime=\"%2\" "
+                           "Brightness=\"50\"/>\n";
+    QTest::newRow("overlapping strategies")
+        << QByteArray(row).replace("%1", "08:00:00").replace("%2", "12:00:00") +
+               QByteArray(row).replace("%1", "11:00:00").replace("%2", "13:00:00")
+        << "Time Strategy 1 and Time Strategy 2 have overlap region. Please reset!";
+    QTest::newRow("nothing checked") << QByteArray() << "Please select one or more of the time!";
+}
+
+// A custom plan the check refuses stays on this side: the controller keeps what it had.
+void TestKBrightSetting::aPlanThatFailsItsCheckIsNotSent()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, message);
+    Rig rig("KY-C16");
+    QVERIFY(rig.Found());
+    const QString id = rig.search.Devices().first().id;
+    QDir().mkpath(rig.state.path() + "/" + id);
+    const QByteArray plan = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Node>\n"
+                            "    <PortType name=\"One\">\n"
+                            "        <Attribute Name=\"bs_setting\">bs_custom</Attribute>\n"
+                            "        <List Name=\"BrightSettingList\">\n" +
+                            rows + "        </List>\n    </PortType>\n</Node>\n";
+    QFile held(rig.Held(id));
+    QVERIFY(held.open(QIODevice::WriteOnly));
+    held.write(plan);
+    held.close();
+
+    KBrightSetting dialog(false, false, nullptr, &rig.search);
+    dialog.show();
+    auto* tips = dialog.findChild<QLabel*>("Tips");
+    QTRY_COMPARE_WITH_TIMEOUT(tips->text(), QStringLiteral("Get Bright Success!"), 10000);
+    QCOMPARE(dialog.findChild<KListWidget*>("listWidgetOpt")->currentRow(),
+             int(KBrightSetting::ModeCustom));
+    dialog.findChild<QPushButton*>("OK")->click();
+    QCOMPARE(Messages(), QStringList{message});
+    QTest::qWait(300);
+    QVERIFY(tips->text().isEmpty());
+    QVERIFY(dialog.findChild<QPushButton*>("OK")->isEnabled());
+    QFile after(rig.Held(id));
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), plan);
 }
 
 KESTROVA_TEST_MAIN(TestKBrightSetting)

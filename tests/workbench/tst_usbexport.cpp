@@ -1,6 +1,7 @@
 // The U-disk export from the project tree: disks from KESTROVA_REMOVABLE_ROOTS, the real
 // dialog, the folder layout, the program files against a network send's, space and file-system
 // rules, ejection.
+#include "kbrightsetting.h"
 #include "kcontentnode.h"
 #include "kdiskcopy.h"
 #include "kexportusb.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 
 using namespace Ky;
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void exactlyTheNeededSpaceIsTooLittle();
     void largeVideoNeedsNtfs();
     void diskPulledDuringTheCopyEndsInAFailure();
+    void theDiskListFollowsPluggedAndPulledDisks();
 
 private:
     QString Disk(const QString& label, const QByteArray& facts = {});
@@ -172,6 +175,17 @@ void TestUsbExport::exportThroughTheDialogWritesTheLayoutAndEjects()
     Prompt::Script(firmware);
     Child<QCheckBox>("ExportFirmware")->click();
     QVERIFY(Child<QCheckBox>("ExportFirmware")->isChecked());
+    // The brightness plan is made in the brightness dialog, opened in its export mode.
+    Child<QCheckBox>("ExportBrightSetting")->click();
+    auto* bright = dialog->findChild<KBrightSetting*>();
+    QVERIFY(bright);
+    QTRY_VERIFY(bright->isVisible());
+    bright->findChild<QSlider*>("sliderDefaultBrightness")->setValue(30);
+    bright->findChild<QPushButton*>("OK")->click();
+    QTRY_VERIFY(!dialog->findChild<KBrightSetting*>());
+    QVERIFY(Child<QCheckBox>("ExportBrightSetting")->isChecked());
+    const QByteArray plan = Bytes(KAppConfig::WorkDir() + "luminance_file");
+    QVERIFY(plan.contains("<Attribute Name=\"bs_default_brightness\">30</Attribute>"));
     SaveScreenshot(dialog, "usb_export_dialog");
 
     Prompt::Reset();
@@ -188,6 +202,7 @@ void TestUsbExport::exportThroughTheDialogWritesTheLayoutAndEjects()
                          "KestrovaUsbExport/ExportTime",
                          "KestrovaUsbExport/OfflinePlay.flag",
                          "KestrovaUsbExport/ZezAderur.bin",
+                         "KestrovaUsbExport/luminance_file",
                          "KestrovaUsbExport/panelsetup1.xml",
                          "KestrovaUsbExport/tips/CopyFinish.png",
                          "KestrovaUsbExport/tips/DevNotMatch.png",
@@ -198,10 +213,19 @@ void TestUsbExport::exportThroughTheDialogWritesTheLayoutAndEjects()
         QCOMPARE(Bytes(e + KDiskCopy::TargetName(file)), Bytes(file.path));
     }
     expected.sort();
-    QCOMPARE(Tree(root), expected);
+    const QStringList written = Tree(root);
+    QStringList extra = written, missing = expected;
+    for (const QString& f : expected)
+        extra.removeAll(f);
+    for (const QString& f : written)
+        missing.removeAll(f);
+    QVERIFY2(extra.isEmpty() && missing.isEmpty(),
+             qPrintable("extra: " + extra.join(' ') + "; missing: " + missing.join(' ')));
+    QCOMPARE(written, expected);
     QCOMPARE(Bytes(e + "ExportTime"), when.toUTC().toString("yyyy-MM-dd hh:mm:ss").toUtf8());
     QCOMPARE(Bytes(e + "panelsetup1.xml"), Bytes(setting));
     QCOMPARE(Bytes(e + "ZezAderur.bin"), Bytes(firmware));
+    QCOMPARE(Bytes(e + "luminance_file"), plan);
     QCOMPARE(Bytes(e + "OfflinePlay.flag"), QByteArray());
     const QImage tip(e + "tips/DevNotMatch.png");
     QVERIFY(!tip.isNull());
@@ -300,6 +324,31 @@ void TestUsbExport::diskPulledDuringTheCopyEndsInAFailure()
     QVERIFY2(messages.first().contains("removed while copying"), qPrintable(messages.first()));
     QVERIFY(Child<QLabel>("Tips")->text().contains("removed while copying"));
     QVERIFY(!Child<QPushButton>("Export")->isEnabled());
+}
+
+void TestUsbExport::theDiskListFollowsPluggedAndPulledDisks()
+{
+    NewScreen();
+    KTreeWidget::instance()->AddSourceFiles({Picture(m_dir.path(), "red.png")});
+    Disk("FIRST");
+    const QString second = Disk("SECOND");
+    KExportUsb* dialog = OpenDialog();
+    QVERIFY(dialog);
+    auto* disks = Child<QComboBox>("DiskList");
+    disks->setCurrentIndex(1);
+    QCOMPARE(disks->count(), 2);
+    Disk("THIRD");
+    QTRY_COMPARE_WITH_TIMEOUT(disks->count(), 3, 5000);
+    QCOMPARE(disks->currentText().left(6), QStringLiteral("SECOND")); // the choice stays
+    QDir(m_dir.path() + "/FIRST").removeRecursively();
+    QDir(second).removeRecursively();
+    QTRY_COMPARE_WITH_TIMEOUT(disks->count(), 1, 5000);
+    QCOMPARE(disks->currentText().left(5), QStringLiteral("THIRD"));
+    QVERIFY(Child<QPushButton>("Export")->isEnabled());
+    QDir(m_dir.path() + "/THIRD").removeRecursively();
+    QTRY_COMPARE_WITH_TIMEOUT(disks->count(), 0, 5000);
+    QVERIFY(!Child<QPushButton>("Export")->isEnabled());
+    QCOMPARE(Child<QLabel>("Tips")->text(), QStringLiteral("No U-disk detected!"));
 }
 
 KESTROVA_TEST_MAIN(TestUsbExport)

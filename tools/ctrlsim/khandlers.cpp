@@ -160,15 +160,21 @@ int ProgramSet(Session& s, KWireReader& in, KWireWriter&)
     return StatusSuccess;
 }
 
+// A request that names a transferred file by its digest: the digest and the held file's name.
+int TakeHeld(Session& s, KWireReader& in, QString* md5, QString* name)
+{
+    if (!in.str(md5) || !IsDigest(*md5))
+        return StatusParseFailed;
+    *name = s.controller->held.value(*md5);
+    return name->isEmpty() ? StatusFileNotFound : StatusSuccess;
+}
+
 // The boot picture is a held file named in boot.txt; the search answer carries the flag.
 int BootSet(Session& s, KWireReader& in, KWireWriter&)
 {
-    QString md5;
-    if (!in.str(&md5) || !IsDigest(md5))
-        return StatusParseFailed;
-    const QString name = s.controller->held.value(md5);
-    if (name.isEmpty())
-        return StatusFileNotFound;
+    QString md5, name;
+    if (const int status = TakeHeld(s, in, &md5, &name); status != StatusSuccess)
+        return status;
     QSaveFile file(s.controller->dir + QStringLiteral("/boot.txt"));
     const QByteArray line = (name + QLatin1Char(' ') + md5 + QLatin1Char('\n')).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
@@ -226,12 +232,9 @@ int LuminanceGet(Session& s, KWireReader&, KWireWriter& out)
 
 int LuminanceSet(Session& s, KWireReader& in, KWireWriter&)
 {
-    QString md5;
-    if (!in.str(&md5) || !IsDigest(md5))
-        return StatusParseFailed;
-    const QString name = s.controller->held.value(md5);
-    if (name.isEmpty())
-        return StatusFileNotFound;
+    QString md5, name;
+    if (const int status = TakeHeld(s, in, &md5, &name); status != StatusSuccess)
+        return status;
     QFile source(s.controller->filesDir() + QLatin1Char('/') + name);
     if (!source.open(QIODevice::ReadOnly))
         return StatusReadFileFailed;
