@@ -5,6 +5,7 @@
 #include "ktreewidget.h"
 #include "kworkbench.h"
 #include "launcherlogging.h"
+#include "localmessage.h"
 #include "singleapplication.h"
 #include "startmessage.h"
 
@@ -104,7 +105,18 @@ int main(int argc, char* argv[])
     // running instance must leave that instance's "config.xml", "config.ini" and "log.txt"
     // alone, so it reads and writes nothing in the data root.
     auto* guard = new Ky::SingleApplication(InstanceKey(), app);
-    switch (guard->handOver(Ky::StartMessage::Encode(options.files), kHandOverPatience)) {
+    // A frame of the channel holds the length and the text in UTF-16.
+    int handed = 0;
+    const QString message =
+        Ky::StartMessage::Encode(options.files, (Ky::kMaxFrameSize - 4) / 2, &handed);
+    if (handed < options.files.size() && guard->isRunning())
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "main", "Only the first %1 of %2 projects fit into the "
+                                            "message to the running instance.")
+                                    .arg(handed)
+                                    .arg(options.files.size())));
+    switch (guard->handOver(message, kHandOverPatience)) {
     case Ky::SingleApplication::HandOver::BecameFirst:
         break;
     case Ky::SingleApplication::HandOver::Delivered:

@@ -12,8 +12,9 @@ namespace StartMessage {
 
 // The message for these projects: empty without any, else a JSON object {"open": [paths]}.
 // Relative paths are made absolute against the current directory, which the running
-// instance does not share.
-QString Encode(const QStringList& files);
+// instance does not share. Takes as many projects, in order, as fit into maxLength characters
+// (a frame of the single-instance channel has a bound) and reports how many in *taken.
+QString Encode(const QStringList& files, int maxLength, int* taken = nullptr);
 // The projects a message asks to open; empty for the empty text and for anything that is not
 // such an object (a message from another program version, or garbage).
 QStringList Files(const QString& message);
