@@ -115,6 +115,9 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
     if (libvlc_media_t* media =
             libvlc_media_new_path(instance, QFile::encodeName(path).constData())) {
         libvlc_media_add_option(media, ":no-audio");
+        // Every frame counts: none may be dropped for being late.
+        libvlc_media_add_option(media, ":no-drop-late-frames");
+        libvlc_media_add_option(media, ":no-skip-frames");
         libvlc_media_player_set_media(player, media);
         libvlc_media_release(media);
         libvlc_media_player_play(player);
