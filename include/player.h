@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <vector>
@@ -26,10 +27,11 @@ namespace Ky {
 // service, in the place given to Init.
 //
 // libvlc decodes on its own threads; its callbacks only copy (libvlc writes the buffer under
-// a lock) and signal. Everything else, the render service included, runs on the player's
-// thread. Every play ends with exactly one PlayFinish: at the end of the media, and also when
-// the file cannot be played (then PlayError with the cause comes first). Waits are bounded:
-// a play that does not start or stops moving fails after StallTimeoutMs.
+// a lock, after the player has taken the frame before, waiting HandOverMs at most) and
+// signal. Everything else, the render service included, runs on the player's thread. Every play
+// ends with exactly one PlayFinish: at the end of the media, and also when the file cannot be
+// played (then PlayError with the cause comes first). Waits are bounded: a play that does not start
+// or stops moving fails after StallTimeoutMs.
 //
 // On the stepped clock (snapshots) the player does not play in real time: it counts play time
 // on that clock, finishes when the time passes the media's duration, and ShowSteppedFrames
@@ -40,6 +42,8 @@ class KCORE_EXPORT Player : public QObject
 public:
     enum Mode { ModeAudio = 0, ModeVideo = 1, ModeNone = 99 };
     static constexpr int StallTimeoutMs = 10000;
+    // Longest time libvlc waits for the player to take a frame before writing the next.
+    static constexpr int HandOverMs = 200;
 
     explicit Player(QObject* parent = nullptr, int unused = 0);
     // Stops the media player and gives back every render-service object still held.
@@ -127,6 +131,9 @@ private:
     QImage m_composite;
     int m_width = 0;
     int m_height = 0;
+    QWaitCondition m_taken; // the player took the frame in the buffer
+    bool m_unshown = false; // a complete frame waits in the buffer (under m_frameLock)
+    bool m_halting = false; // stopping: libvlc waits for nothing (under m_frameLock)
     std::atomic<bool> m_inProgress{true};
     std::atomic<int> m_decoded{0};
     int m_lastShown = 0;

@@ -7,6 +7,7 @@
 #include "scenerender.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -284,9 +285,18 @@ void Player::HaltMedia()
 {
     m_watch.stop();
     m_step.stop();
+    {
+        // A decoder waiting for its last frame to be taken stops waiting.
+        QMutexLocker lock(&m_frameLock);
+        m_halting = true;
+        m_taken.wakeAll();
+    }
     // Returns once libvlc's threads are gone: no callback runs after it.
     if (m_player)
         libvlc_media_player_stop(m_player);
+    QMutexLocker lock(&m_frameLock);
+    m_halting = false;
+    m_unshown = false;
     m_inProgress = true;
 }
 
@@ -346,6 +356,13 @@ void* Player::Lock(void* opaque, void** planes)
 {
     auto* self = static_cast<Player*>(opaque);
     self->m_frameLock.lock();
+    // One buffer: the next frame waits, briefly, until the player has taken the last one, so
+    // a busy moment of the player's thread costs no frame. A player that does not come in
+    // time loses that frame rather than holding libvlc up.
+    QDeadlineTimer patience(HandOverMs);
+    while (self->m_unshown && !self->m_halting && !patience.hasExpired())
+        self->m_taken.wait(&self->m_frameLock, patience);
+    self->m_unshown = false;
     self->m_inProgress = true;
     planes[0] = self->m_buffer.data();
     return nullptr;
@@ -359,6 +376,10 @@ void Player::Unlock(void* opaque, void*, void* const*)
 void Player::Display(void* opaque, void*)
 {
     auto* self = static_cast<Player*>(opaque);
+    {
+        QMutexLocker lock(&self->m_frameLock);
+        self->m_unshown = true;
+    }
     self->m_inProgress = false;
     ++self->m_decoded;
     Q_EMIT self->UpdateVideoImage(); // queued: the player lives on another thread
@@ -389,14 +410,15 @@ void Player::ShowFrame()
 {
     if (m_image.isNull() || !m_texture || !m_surface)
         return;
-    // libvlc is writing the next frame: that one will be announced too.
-    if (!m_frameLock.tryLock())
-        return;
+    // libvlc holds the lock only while it copies a frame in.
+    m_frameLock.lock();
     const int sequence = m_decoded.load();
-    if (sequence == m_lastShown || m_buffer.empty()) {
+    if (!m_unshown || m_buffer.empty()) {
         m_frameLock.unlock();
         return;
     }
+    m_unshown = false;
+    m_taken.wakeAll();
     const QSize texture = TextureSize(m_placeSize, m_keepAspect == 1);
     if (m_keepAspect == 1 && !m_composite.isNull()) {
         QPainter painter(&m_composite);
@@ -541,6 +563,7 @@ void Player::ShowSteppedFrame()
             std::memcpy(m_buffer.data() + size_t(y) * size_t(m_width) * 4, frame.constScanLine(y),
                         size_t(m_width) * 4);
         ++m_decoded;
+        m_unshown = true;
     }
     m_inProgress = false;
     ShowFrame();
