@@ -118,7 +118,6 @@ private:
     void SteppedTick();
     void ShowSteppedFrame();
     void Finish(const QString& error);
-    QString Tr(const char* text) const;
 
     libvlc_instance_t* m_instance = nullptr;
     libvlc_media_player_t* m_player = nullptr;

@@ -14,11 +14,6 @@ namespace Ky {
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Ky::KMediaProbe", text);
-}
-
 // libvlc's thread only signals; the waiting happens on the caller's.
 void OnParsed(const libvlc_event_t*, void* data)
 {
@@ -32,21 +27,28 @@ KMediaInfo KMediaProbe::Probe(const QString& path, int timeoutMs)
     KMediaInfo info;
     const QFileInfo file(path);
     if (!file.isFile()) {
-        info.error = Tr("Cannot play %1: no such file").arg(path);
+        info.error = QCoreApplication::translate("Ky::KMediaProbe", "Cannot play %1: no such file")
+                         .arg(path);
         return info;
     }
     if (file.size() == 0) {
-        info.error = Tr("Cannot play %1: the file is empty").arg(path);
+        info.error =
+            QCoreApplication::translate("Ky::KMediaProbe", "Cannot play %1: the file is empty")
+                .arg(path);
         return info;
     }
     auto* instance = static_cast<libvlc_instance_t*>(KVlcInstance::Get());
     if (!instance) {
-        info.error = Tr("Cannot play %1: libvlc did not start").arg(path);
+        info.error =
+            QCoreApplication::translate("Ky::KMediaProbe", "Cannot play %1: libvlc did not start")
+                .arg(path);
         return info;
     }
     libvlc_media_t* media = libvlc_media_new_path(instance, QFile::encodeName(path).constData());
     if (!media) {
-        info.error = Tr("Cannot play %1: libvlc cannot open it").arg(path);
+        info.error =
+            QCoreApplication::translate("Ky::KMediaProbe", "Cannot play %1: libvlc cannot open it")
+                .arg(path);
         return info;
     }
     QSemaphore parsed;
@@ -78,11 +80,18 @@ KMediaInfo KMediaProbe::Probe(const QString& path, int timeoutMs)
         if (count)
             libvlc_media_tracks_release(tracks, count);
         if (!info.hasVideo && !info.hasAudio)
-            info.error =
-                Tr("Cannot play %1: it holds no picture or sound libvlc can decode").arg(path);
+            info.error = QCoreApplication::translate(
+                             "Ky::KMediaProbe",
+                             "Cannot play %1: it holds no picture or sound libvlc can decode")
+                             .arg(path);
     } else {
-        info.error = answered ? Tr("Cannot play %1: libvlc cannot read it").arg(path)
-                              : Tr("Cannot play %1: libvlc gave no answer in time").arg(path);
+        info.error =
+            answered ? QCoreApplication::translate("Ky::KMediaProbe",
+                                                   "Cannot play %1: libvlc cannot read it")
+                           .arg(path)
+                     : QCoreApplication::translate("Ky::KMediaProbe",
+                                                   "Cannot play %1: libvlc gave no answer in time")
+                           .arg(path);
     }
     libvlc_media_release(media);
     if (!info.ok())

@@ -72,11 +72,6 @@ void OnEnd(const libvlc_event_t*, void* data)
     state->arrived.wakeAll();
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Ky::KVideoGrab", text);
-}
-
 } // namespace
 
 QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QString* error,
@@ -90,19 +85,26 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
     };
     if (size.width() < 1 || size.height() < 1 || size.width() > 8192 || size.height() > 8192)
         return fail(
-            Tr("Cannot show %1 at %2 x %3 pixels").arg(path).arg(size.width()).arg(size.height()));
+            QCoreApplication::translate("Ky::KVideoGrab", "Cannot show %1 at %2 x %3 pixels")
+                .arg(path)
+                .arg(size.width())
+                .arg(size.height()));
     const KMediaInfo info = KMediaProbe::Probe(path);
     if (!info.ok())
         return fail(info.error);
     if (!info.hasVideo)
-        return fail(Tr("Cannot show %1: it holds no picture").arg(path));
+        return fail(
+            QCoreApplication::translate("Ky::KVideoGrab", "Cannot show %1: it holds no picture")
+                .arg(path));
     const double fps = info.fps > 0 ? info.fps : 25.0;
     const qint64 wanted = qint64(std::floor(qMax(0, ms) * fps / 1000.0));
 
     auto* instance = static_cast<libvlc_instance_t*>(KVlcInstance::Get());
     libvlc_media_player_t* player = instance ? libvlc_media_player_new(instance) : nullptr;
     if (!player)
-        return fail(Tr("Cannot play %1: libvlc did not start").arg(path));
+        return fail(
+            QCoreApplication::translate("Ky::KVideoGrab", "Cannot play %1: libvlc did not start")
+                .arg(path));
     GrabState state;
     const int pitch = size.width() * 4;
     state.decoded.assign(size_t(pitch) * size_t(size.height()), 0);
@@ -154,7 +156,9 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
     libvlc_event_detach(events, libvlc_MediaPlayerEncounteredError, OnEnd, &state);
     libvlc_media_player_release(player);
     if (last.empty())
-        return fail(Tr("Cannot show %1: libvlc decoded no frame of it").arg(path));
+        return fail(QCoreApplication::translate("Ky::KVideoGrab",
+                                                "Cannot show %1: libvlc decoded no frame of it")
+                        .arg(path));
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         std::memcpy(image.scanLine(y), last.data() + size_t(y) * size_t(pitch), size_t(pitch));

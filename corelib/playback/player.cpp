@@ -69,11 +69,6 @@ Player::~Player()
     players.erase(std::remove(players.begin(), players.end(), this), players.end());
 }
 
-QString Player::Tr(const char* text) const
-{
-    return QCoreApplication::translate("Ky::Player", text);
-}
-
 int Player::StandardWidth(int width)
 {
     for (int standard : kStandardWidths) {
@@ -223,13 +218,13 @@ void Player::Start()
     QString problem;
     const QFileInfo info(m_file);
     if (!m_player)
-        problem = Tr("Cannot play %1: libvlc did not start").arg(m_file);
+        problem = tr("Cannot play %1: libvlc did not start").arg(m_file);
     else if (!info.isFile())
-        problem = Tr("Cannot play %1: no such file").arg(m_file);
+        problem = tr("Cannot play %1: no such file").arg(m_file);
     else if (info.size() == 0)
-        problem = Tr("Cannot play %1: the file is empty").arg(m_file);
+        problem = tr("Cannot play %1: the file is empty").arg(m_file);
     else if (m_mode == ModeVideo && m_buffer.empty())
-        problem = Tr("Cannot show %1 in a place of %2 x %3 pixels")
+        problem = tr("Cannot show %1 in a place of %2 x %3 pixels")
                       .arg(m_file)
                       .arg(m_placeSize.width())
                       .arg(m_placeSize.height());
@@ -269,7 +264,7 @@ void Player::PlayMedia()
     libvlc_media_t* media =
         libvlc_media_new_path(m_instance, QFile::encodeName(m_file).constData());
     if (!media) {
-        Finish(Tr("Cannot play %1: libvlc cannot open it").arg(m_file));
+        Finish(tr("Cannot play %1: libvlc cannot open it").arg(m_file));
         return;
     }
     // Sound only: without this a video file would open a window of libvlc's own.
@@ -454,7 +449,7 @@ void Player::OnMediaEvent(int generation, int type)
     if (generation != m_generation || !m_playing || m_finished)
         return;
     if (type == libvlc_MediaPlayerEncounteredError) {
-        Finish(Tr("Cannot play %1: libvlc cannot open or decode it").arg(m_file));
+        Finish(tr("Cannot play %1: libvlc cannot open or decode it").arg(m_file));
         return;
     }
     // The end of the media; say so when nothing, or much too little, of it played.
@@ -482,16 +477,16 @@ void Player::OnMediaEvent(int generation, int type)
     const bool pictures = m_decoded > 0;
     QString problem;
     if (m_mode == ModeAudio && !sound)
-        problem = Tr("Cannot play %1: libvlc found no sound in it (damaged, or not a media "
+        problem = tr("Cannot play %1: libvlc found no sound in it (damaged, or not a media "
                      "file)")
                       .arg(m_file);
     else if (m_mode == ModeVideo && !sound && !pictures)
-        problem = Tr("Cannot play %1: libvlc found no picture or sound in it (damaged, or not a "
+        problem = tr("Cannot play %1: libvlc found no picture or sound in it (damaged, or not a "
                      "media file)")
                       .arg(m_file);
     else if (m_mode == ModeVideo && pictures && duration > 0 &&
              m_maxTime + qMax<qint64>(1500, duration / 10) < duration)
-        problem = Tr("Cannot play %1 to its end: it stops after %2 s of its %3 s (damaged or "
+        problem = tr("Cannot play %1 to its end: it stops after %2 s of its %3 s (damaged or "
                      "cut short)")
                       .arg(m_file)
                       .arg(m_maxTime / 1000.0, 0, 'f', 1)
@@ -519,7 +514,7 @@ void Player::Watch()
         m_maxTime = qMax(m_maxTime, time);
         m_lastMoveMs = m_clockMs;
     } else if (m_clockMs - m_lastMoveMs > StallTimeoutMs) {
-        Finish(Tr("Cannot play %1: libvlc made no progress for %2 s")
+        Finish(tr("Cannot play %1: libvlc made no progress for %2 s")
                    .arg(m_file)
                    .arg(StallTimeoutMs / 1000));
     }

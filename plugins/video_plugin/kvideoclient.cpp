@@ -23,6 +23,21 @@ namespace Ky::KVideoPlugin {
 namespace {
 const char* const kContext = "Ky::KVideoPlugin::KVideoClient";
 
+// The panel's texts, for the translation tools (Text looks them up).
+[[maybe_unused]] const char* const kTexts[] = {
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "File Attribute"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "File Path"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Choose"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Duration"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Width"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Height"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Play"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Volume"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "KeepRatio"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Sound only"),
+    QT_TRANSLATE_NOOP("Ky::KVideoPlugin::KVideoClient", "Choose Video File"),
+};
+
 QLineEdit* Field(const char* name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
