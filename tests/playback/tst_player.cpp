@@ -212,25 +212,37 @@ void TestPlayer::framesReachThePictureSession()
 void TestPlayer::keepAspectLetterboxes_data()
 {
     QTest::addColumn<int>("keep");
-    QTest::newRow("keep aspect") << 1;
-    QTest::newRow("stretch") << 0;
+    QTest::addColumn<int>("side");
+    QTest::newRow("keep aspect") << 1 << 320;
+    QTest::newRow("stretch") << 0 << 320;
+    // Not a standard width: the texture is wider than the place and must be scaled into it.
+    QTest::newRow("keep aspect, odd place") << 1 << 300;
 }
 
 void TestPlayer::keepAspectLetterboxes()
 {
     KESTROVA_NEED_FFMPEG();
     QFETCH(int, keep);
+    QFETCH(int, side);
     // A 4:3 video in a square area with a green background.
-    const quint32 area = Area(QSize(320, 320), kGreen);
+    const quint32 area = Area(QSize(side, side), kGreen);
     QVERIFY(area);
     Player player;
-    player.Init(Clip(), 0, area, QSize(320, 240), QSize(320, 320), QPoint(0, 0), keep);
+    player.Init(Clip(), 0, area, QSize(320, 240), QSize(side, side), QPoint(0, 0), keep);
     player.Start();
     QTRY_VERIFY_WITH_TIMEOUT(player.FramesShown() >= 3, 10000);
     const QImage frame = Frame();
-    Ky::Test::SaveScreenshot(frame, keep ? QStringLiteral("player_keep_aspect")
-                                         : QStringLiteral("player_stretched"));
-    if (keep) {
+    Ky::Test::SaveScreenshot(frame, QStringLiteral("player_%1_%2").arg(keep).arg(side));
+    if (keep && side != 320) {
+        // Bands of 300 / 320 x 40 = 37.5 rows above and below, the whole width of the video
+        // (its white bar on the right) inside the place.
+        for (int x : {5, 150, 295}) {
+            for (int y : {2, 35, 265, 297})
+                QCOMPARE(frame.pixel(x, y), kGreen);
+            QVERIFY(frame.pixel(x, 150) != kGreen);
+        }
+        QVERIFY(Near(frame.pixel(295, 60), qRgb(255, 255, 255)));
+    } else if (keep) {
         QCOMPARE(player.decodingSize(), QSize(320, 240));
         // Bands of 40 rows above and below, the bars in between at their own size.
         for (int x : {5, 160, 315}) {
