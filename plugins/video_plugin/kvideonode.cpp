@@ -5,6 +5,7 @@
 #include "kmediafile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <climits>
@@ -54,10 +55,16 @@ void KVideoNode::SetKeepRatio(bool keep)
 
 const KMediaInfo& KVideoNode::LoadInfo()
 {
+    // Read again when the file is another one or has changed since.
     const QString file = GetVideo();
-    if (file != m_infoFile || !m_info.ok()) {
+    const QFileInfo stat(file);
+    const QString stamp = QStringLiteral("%1|%2|%3")
+                              .arg(file)
+                              .arg(stat.size())
+                              .arg(stat.lastModified().toMSecsSinceEpoch());
+    if (stamp != m_infoStamp || !m_info.ok()) {
         m_info = KMediaProbe::Probe(file);
-        m_infoFile = file;
+        m_infoStamp = stamp;
     }
     return m_info;
 }

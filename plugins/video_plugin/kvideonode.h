@@ -46,7 +46,7 @@ Q_SIGNALS:
 
 private:
     KMediaInfo m_info;
-    QString m_infoFile; // the file m_info was read from
+    QString m_infoStamp; // the file m_info was read from, with its size and time
 };
 
 } // namespace Ky::KVideoPlugin

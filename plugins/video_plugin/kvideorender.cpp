@@ -1,5 +1,6 @@
 #include "kvideorender.h"
 
+#include "klogging.h"
 #include "kvideonode.h"
 #include "player.h"
 #include "scenerender.h"
@@ -47,13 +48,19 @@ void KVideoRender::Start(quint32 area)
         m_state = RENDER_FILE_MISSING;
         return;
     }
-    m_state = RENDER_BY_ENGINE;
     const KMediaInfo& info = m_node->LoadInfo();
+    if (!info.ok()) {
+        // Replaced by something libvlc cannot play since it was added: the area passes over
+        // it as over a missing file, instead of trying it again and again.
+        qCWarning(lcPlugins).noquote() << info.error;
+        m_state = RENDER_FILE_MISSING;
+        return;
+    }
+    m_state = RENDER_BY_ENGINE;
     m_player = std::make_unique<Player>();
     connect(m_player.get(), &Player::PlayFinish, this, &KVideoRender::OnFinish);
-    if (info.hasVideo || !info.ok()) {
-        // The content starts where the area's border ends. A file that cannot play goes the
-        // same way and ends with the player's message.
+    if (info.hasVideo) {
+        // The content starts where the area's border ends.
         const int border = m_node->FrameHeight();
         m_player->Init(file, m_node->GetVolume(), area, info.videoSize, m_node->Size(),
                        QPoint(border, border), m_node->IsKeepRatio() ? 1 : 0);

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void addFileWarnsAboutWhatCannotPlay();
     void videoPlaysInTheAreaAndEndsOnce();
     void soundPlaysWithoutAPicture();
+    void unplayableFileIsPassedOver();
     void roundTripThroughAProjectFile();
     void copyAndPaste();
     void exportAndImport();
@@ -227,6 +228,28 @@ void TestVideoPlugin::soundPlaysWithoutAPicture()
              qRgb(0, 255, 0));
     QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 1, 10000);
     QCOMPARE(log.events[0].first, area);
+    render.reset();
+    DestroyRenderer();
+}
+
+void TestVideoPlugin::unplayableFileIsPassedOver()
+{
+    KESTROVA_NEED_FFMPEG();
+    ContentTree tree(QStringLiteral("Q741"), kScreen, QRect(QPoint(), kScreen));
+    const QString path = m_dir.filePath("spoiled.mp4");
+    QFile::copy(m_clip, path);
+    KNode* node = Add(tree, path);
+    QVERIFY(node);
+    Ky::Test::WriteBytes(path, "spoiled\n");
+    QVERIFY(CreateRenderer());
+    Ky::Test::RenderEventLog log(true);
+    QVERIFY(InitRenderer(&log, kScreen.width(), kScreen.height(), 40));
+    const quint32 area = RegisterAreaSession(
+        CreateAreaSession(0, 0, kScreen.width(), kScreen.height(), 255, -1, 0, 0, 0, 0, 0, 0));
+    std::unique_ptr<IContentRender> render(KPluginManager::instance()->GetAreaRender(node));
+    render->Start(area);
+    // The area's renderer skips it, as it skips a missing file.
+    QCOMPARE(render->GetRenderState(), RENDER_FILE_MISSING);
     render.reset();
     DestroyRenderer();
 }
