@@ -16,10 +16,11 @@ namespace Ky {
 class KCORE_EXPORT KVideoGrab
 {
 public:
-    // The frame at ms after the start, decoded at size (32-bit RGB). The wait is bounded by
-    // the moment plus timeoutMs; a null image, with the cause in *error, when no frame came.
+    // The frame at ms after the start, decoded at size (32-bit RGB). The first frame is waited
+    // for the moment plus timeoutMs, each later one timeoutMs; a null image, with the cause in
+    // *error, when a frame did not come in that time.
     static QImage FrameAt(const QString& path, int ms, const QSize& size, QString* error = nullptr,
-                          int timeoutMs = 5000);
+                          int timeoutMs = 10000);
 };
 
 } // namespace Ky

@@ -117,9 +117,11 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
     if (libvlc_media_t* media =
             libvlc_media_new_path(instance, QFile::encodeName(path).constData())) {
         libvlc_media_add_option(media, ":no-audio");
-        // Every frame counts: none may be dropped for being late.
+        // Every frame counts: none may be skipped by the decoder or dropped by the output for
+        // being late, however busy the machine is.
         libvlc_media_add_option(media, ":no-drop-late-frames");
         libvlc_media_add_option(media, ":no-skip-frames");
+        libvlc_media_add_option(media, ":no-avcodec-hurry-up");
         libvlc_media_player_set_media(player, media);
         libvlc_media_release(media);
         libvlc_media_player_play(player);
@@ -129,6 +131,8 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
 
     std::vector<uchar> last;
     qint64 distinct = 0;
+    // Decoding runs at normal speed: the first frame may take the moment's length to come
+    // on top of the patience, each later one the patience.
     QDeadlineTimer deadline(qint64(qMax(0, ms)) + timeoutMs);
     {
         QMutexLocker queue(&state.queueLock);
@@ -139,6 +143,7 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
                 state.arrived.wait(&state.queueLock, deadline);
                 continue;
             }
+            deadline = QDeadlineTimer(timeoutMs);
             std::vector<uchar> frame = std::move(state.frames.front());
             state.frames.pop_front();
             state.arrived.wakeAll();

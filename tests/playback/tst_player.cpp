@@ -455,6 +455,7 @@ void TestPlayer::steppedClockShowsTheFrameOfTheMoment()
         KFrameTimer::Advance(520);
         QCOMPARE(player.SteppedTime(), 520);
         Player::ShowSteppedFrames();
+        QCOMPARE(player.FramesShown(), 1);
         image = Frame();
         QCOMPARE(finished.count(), 0);
         // The clip ends on the stepped clock at its duration.
