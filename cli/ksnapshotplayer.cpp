@@ -2,6 +2,7 @@
 
 #include "kframetimer.h"
 #include "knode.h"
+#include "player.h"
 #include "scenerender.h"
 
 #include <QCoreApplication>
@@ -48,8 +49,10 @@ QImage KSnapshotPlayer::FrameAt(int ms)
         KProgramPlay::StepClock(this, ms - m_now, m_interval);
         m_now = ms;
     }
-    if (m_now == 0)
-        StepRenderer(0);
+    // Videos put up the frame of this moment (decoded from their start), then the frame is
+    // composed again with it.
+    Player::ShowSteppedFrames();
+    StepRenderer(0);
     return CaptureRenderFrame();
 }
 

@@ -8,7 +8,7 @@ namespace Ky {
 class KCORE_EXPORT KVlcInstance
 {
 public:
-    // A libvlc_instance_t*, created on the first call ("-I dummy --no-video-title-show");
+    // A libvlc_instance_t*, created on the first call (no interface, no windows);
     // null when libvlc cannot start.
     static void* Get();
     // Releases the instance; the next Get() creates a new one.

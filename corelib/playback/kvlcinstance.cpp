@@ -1,6 +1,7 @@
 #include "kvlcinstance.h"
 
 #include <QMutex>
+#include <QVector>
 
 #include <vlc/vlc.h>
 
@@ -15,8 +16,17 @@ void* KVlcInstance::Get()
 {
     QMutexLocker locker(&g_mutex);
     if (!g_instance) {
-        const char* const args[] = {"-I", "dummy", "--no-video-title-show"};
-        g_instance = libvlc_new(int(sizeof args / sizeof args[0]), args);
+        // Pictures only ever go to the players' buffers: no windows, no X, no on-screen texts.
+        // One decoding thread per stream: frame threads delay and sometimes drop the first
+        // frame, and the sign must show every frame of a clip.
+        QVector<const char*> args = {
+            "-I",       "dummy",   "--no-video-title-show", "--no-xlib", "--no-osd",
+            "--no-spu", "--quiet", "--avcodec-threads=1"};
+        // Runs without an operator (tests, the command-line tool) have no business with the
+        // sound card, and may have none.
+        if (qEnvironmentVariable("KESTROVA_NONINTERACTIVE") == QLatin1String("1"))
+            args.append("--aout=adummy");
+        g_instance = libvlc_new(int(args.size()), args.constData());
     }
     return g_instance;
 }
