@@ -332,6 +332,109 @@
     </message>
 </context>
 <context>
+    <name>Ky::KBrightSetting</name>
+    <message>
+        <source>Time Strategy %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected Device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the default settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This feature requires an external light sensor, make sure you are connected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>network port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not distinguish network port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>network port 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>network port 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can customize the brightness of the time period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 have overlap region. Please reset!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select one or more of the time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum strategy is not more than %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Getting Bright...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get Bright Success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending Bright...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Bright Success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Ky::KColorButton</name>
     <message>
         <source>Select Color</source>
@@ -520,6 +623,189 @@
     </message>
 </context>
 <context>
+    <name>Ky::KExportUsb</name>
+    <message>
+        <source>Exporting to U-disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Need Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug and play. While pull out, program in the Flash on board will go on playing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the program from U-disk to Flash on board.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program is too large to &quot;Copy&quot;, select &quot;Play&quot;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Port 1 Setting File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Port 2 Setting File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Correct Time by U-disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set this time for LED display system time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Brightness Setting File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculating the space of the U-disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to generate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No U-disk detected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness configuration file does not exist!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export finish,Please pull out U disk!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a setting file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting file(*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware (*.bin)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data is currently being processed, please wait. . .</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The U-disk %1 is not there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1: the file does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot remove the old folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy complete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Successful!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Fails!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Not Match!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project is not ready, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There exists a single files larger than 4G, please U disk into NTFS and then try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insufficient Disk Space!Lack</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> .</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Ky::KFrame</name>
     <message>
         <source>Rotate</source>
@@ -615,6 +901,37 @@
     </message>
     <message>
         <source>Choose Image File</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KMediaProbe</name>
+    <message>
+        <source>Cannot play %1: no such file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: the file is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc did not start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot open it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: it holds no picture or sound libvlc can decode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot read it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc gave no answer in time</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1209,6 +1526,99 @@
 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The project is not ready, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No U-disk detected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KVideoGrab</name>
+    <message>
+        <source>Cannot show %1 at %2 x %3 pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot show %1: it holds no picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc did not start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot show %1: libvlc decoded no frame of it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KVideoPlugin::KVideoClient</name>
+    <message>
+        <source>File Attribute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KeepRatio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Video File</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KVideoPlugin::KVideoPlugin</name>
+    <message>
+        <source>Video and sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Video File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ky::KWorkbench</name>
@@ -1376,6 +1786,49 @@
     </message>
 </context>
 <context>
+    <name>Ky::Player</name>
+    <message>
+        <source>Cannot play %1: libvlc did not start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: no such file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: the file is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot show %1 in a place of %2 x %3 pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot open it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot open or decode it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc found no sound in it (damaged, or not a media file)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc found no picture or sound in it (damaged, or not a media file)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1 to its end: it stops after %2 s of its %3 s (damaged or cut short)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc made no progress for %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Ky::SingleApplication</name>
     <message>
         <source>%1 is already running but does not answer. Close it or wait until it responds, then start it again.</source>
@@ -1402,6 +1855,10 @@
     </message>
     <message>
         <source>Projects to open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the first %1 of %2 projects fit into the message to the running instance.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

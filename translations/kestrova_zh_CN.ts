@@ -332,6 +332,109 @@
     </message>
 </context>
 <context>
+    <name>Ky::KBrightSetting</name>
+    <message>
+        <source>Time Strategy %1</source>
+        <translation>时间策略 %1</translation>
+    </message>
+    <message>
+        <source>Brightness Setting</source>
+        <translation>亮度设置</translation>
+    </message>
+    <message>
+        <source>Connected Device:</source>
+        <translation>已连接设备：</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Select the default settings:</source>
+        <translation>选择默认设置：</translation>
+    </message>
+    <message>
+        <source>This feature requires an external light sensor, make sure you are connected!</source>
+        <translation>此功能需要外接光感传感器，请确认已连接！</translation>
+    </message>
+    <message>
+        <source>network port:</source>
+        <translation>网口：</translation>
+    </message>
+    <message>
+        <source>not distinguish network port</source>
+        <translation>不区分网口</translation>
+    </message>
+    <message>
+        <source>network port 1</source>
+        <translation>网口1</translation>
+    </message>
+    <message>
+        <source>network port 2</source>
+        <translation>网口2</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>You can customize the brightness of the time period</source>
+        <translation>您可以自定义时间段的亮度</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>%1 and %2 have overlap region. Please reset!</source>
+        <translation>%1 与 %2 存在重叠区间，请重新设置！</translation>
+    </message>
+    <message>
+        <source>Please select one or more of the time!</source>
+        <translation>请选择一个或多个时间段！</translation>
+    </message>
+    <message>
+        <source>The maximum strategy is not more than %1.</source>
+        <translation>策略最多不超过 %1 条。</translation>
+    </message>
+    <message>
+        <source>Getting Bright...</source>
+        <translation>正在获取亮度...</translation>
+    </message>
+    <message>
+        <source>Get Bright Success!</source>
+        <translation>获取亮度成功！</translation>
+    </message>
+    <message>
+        <source>Sending Bright...</source>
+        <translation>正在发送亮度...</translation>
+    </message>
+    <message>
+        <source>Set Bright Success!</source>
+        <translation>设置亮度成功！</translation>
+    </message>
+</context>
+<context>
     <name>Ky::KColorButton</name>
     <message>
         <source>Select Color</source>
@@ -520,6 +623,189 @@
     </message>
 </context>
 <context>
+    <name>Ky::KExportUsb</name>
+    <message>
+        <source>Exporting to U-disk</source>
+        <translation>导出到U盘</translation>
+    </message>
+    <message>
+        <source>Total Space</source>
+        <translation>总空间</translation>
+    </message>
+    <message>
+        <source>Free Space</source>
+        <translation>可用空间</translation>
+    </message>
+    <message>
+        <source>Need Space</source>
+        <translation>所需空间</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message>
+        <source>Plug and play. While pull out, program in the Flash on board will go on playing.</source>
+        <translation>即插即播。拔出后，板载Flash中的节目继续播放。</translation>
+    </message>
+    <message>
+        <source>Copy the program from U-disk to Flash on board.</source>
+        <translation>将节目从U盘拷贝到板载Flash。</translation>
+    </message>
+    <message>
+        <source>The program is too large to &quot;Copy&quot;, select &quot;Play&quot;!</source>
+        <translation>节目太大，无法“拷贝”，请选择“播放”！</translation>
+    </message>
+    <message>
+        <source>Other Setting</source>
+        <translation>其他设置</translation>
+    </message>
+    <message>
+        <source>Export Port 1 Setting File</source>
+        <translation>导出网口1设置文件</translation>
+    </message>
+    <message>
+        <source>Export Port 2 Setting File</source>
+        <translation>导出网口2设置文件</translation>
+    </message>
+    <message>
+        <source>Correct Time by U-disk</source>
+        <translation>U盘校时</translation>
+    </message>
+    <message>
+        <source>Set this time for LED display system time.</source>
+        <translation>将此时间设为LED显示屏系统时间。</translation>
+    </message>
+    <message>
+        <source>Export Brightness Setting File</source>
+        <translation>导出亮度设置文件</translation>
+    </message>
+    <message>
+        <source>Export Firmware</source>
+        <translation>导出固件</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Calculating the space of the U-disk</source>
+        <translation>正在计算U盘空间</translation>
+    </message>
+    <message>
+        <source>Nothing to generate.</source>
+        <translation>没有可生成的内容。</translation>
+    </message>
+    <message>
+        <source>No U-disk detected!</source>
+        <translation>未检测到U盘！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Brightness configuration file does not exist!</source>
+        <translation>亮度配置文件不存在！</translation>
+    </message>
+    <message>
+        <source>Exporting</source>
+        <translation>正在导出</translation>
+    </message>
+    <message>
+        <source>Export finish,Please pull out U disk!</source>
+        <translation>导出完成，请拔出U盘！</translation>
+    </message>
+    <message>
+        <source>Please select a setting file</source>
+        <translation>请选择设置文件</translation>
+    </message>
+    <message>
+        <source>Setting file(*)</source>
+        <translation>设置文件(*)</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Firmware (*.bin)</source>
+        <translation>固件 (*.bin)</translation>
+    </message>
+    <message>
+        <source>Data is currently being processed, please wait. . .</source>
+        <translation>正在处理数据，请稍候. . .</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 to %2.</source>
+        <translation>无法将 %1 复制到 %2。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The U-disk %1 is not there.</source>
+        <translation>U盘 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: the file does not exist.</source>
+        <translation>无法读取 %1：文件不存在。</translation>
+    </message>
+    <message>
+        <source>Cannot remove the old folder %1.</source>
+        <translation>无法删除旧文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Copy complete!</source>
+        <translation>拷贝完成！</translation>
+    </message>
+    <message>
+        <source>Upgrade Successful!</source>
+        <translation>升级成功！</translation>
+    </message>
+    <message>
+        <source>Upgrade Fails!</source>
+        <translation>升级失败！</translation>
+    </message>
+    <message>
+        <source>Device Not Match!</source>
+        <translation>设备不匹配！</translation>
+    </message>
+    <message>
+        <source>The project is not ready, please wait...</source>
+        <translation>工程尚未就绪，请稍候...</translation>
+    </message>
+    <message>
+        <source>There exists a single files larger than 4G, please U disk into NTFS and then try again!</source>
+        <translation>存在大于4G的单个文件，请将U盘格式化为NTFS后重试！</translation>
+    </message>
+    <message>
+        <source>Insufficient Disk Space!Lack</source>
+        <translation>磁盘空间不足！缺少</translation>
+    </message>
+    <message>
+        <source> .</source>
+        <translation> 。</translation>
+    </message>
+</context>
+<context>
     <name>Ky::KFrame</name>
     <message>
         <source>Rotate</source>
@@ -616,6 +902,37 @@
     <message>
         <source>Choose Image File</source>
         <translation>选择图片文件</translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KMediaProbe</name>
+    <message>
+        <source>Cannot play %1: no such file</source>
+        <translation>无法播放 %1：文件不存在</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: the file is empty</source>
+        <translation>无法播放 %1：文件为空</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc did not start</source>
+        <translation>无法播放 %1：libvlc 未能启动</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot open it</source>
+        <translation>无法播放 %1：libvlc 无法打开该文件</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: it holds no picture or sound libvlc can decode</source>
+        <translation>无法播放 %1：其中没有 libvlc 能解码的画面或声音</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot read it</source>
+        <translation>无法播放 %1：libvlc 无法读取该文件</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc gave no answer in time</source>
+        <translation>无法播放 %1：libvlc 未能及时响应</translation>
     </message>
 </context>
 <context>
@@ -1211,6 +1528,99 @@
         <translation>没有内容类型能接受以下文件：
 %1</translation>
     </message>
+    <message>
+        <source>The project is not ready, please wait...</source>
+        <translation>工程尚未就绪，请稍候...</translation>
+    </message>
+    <message>
+        <source>No U-disk detected!</source>
+        <translation>未检测到U盘！</translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KVideoGrab</name>
+    <message>
+        <source>Cannot show %1 at %2 x %3 pixels</source>
+        <translation>无法以 %2 x %3 像素显示 %1</translation>
+    </message>
+    <message>
+        <source>Cannot show %1: it holds no picture</source>
+        <translation>无法显示 %1：其中没有画面</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc did not start</source>
+        <translation>无法播放 %1：libvlc 未能启动</translation>
+    </message>
+    <message>
+        <source>Cannot show %1: libvlc decoded no frame of it</source>
+        <translation>无法显示 %1：libvlc 未能解码出任何一帧</translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KVideoPlugin::KVideoClient</name>
+    <message>
+        <source>File Attribute</source>
+        <translation>文件属性</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>KeepRatio</source>
+        <translation>保持比例</translation>
+    </message>
+    <message>
+        <source>Sound only</source>
+        <translation>仅声音</translation>
+    </message>
+    <message>
+        <source>Choose Video File</source>
+        <translation>选择视频文件</translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KVideoPlugin::KVideoPlugin</name>
+    <message>
+        <source>Video and sound</source>
+        <translation>视频和声音</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Choose Video File</source>
+        <translation>选择视频文件</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
 </context>
 <context>
     <name>Ky::KWorkbench</name>
@@ -1378,6 +1788,49 @@
     </message>
 </context>
 <context>
+    <name>Ky::Player</name>
+    <message>
+        <source>Cannot play %1: libvlc did not start</source>
+        <translation>无法播放 %1：libvlc 未能启动</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: no such file</source>
+        <translation>无法播放 %1：文件不存在</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: the file is empty</source>
+        <translation>无法播放 %1：文件为空</translation>
+    </message>
+    <message>
+        <source>Cannot show %1 in a place of %2 x %3 pixels</source>
+        <translation>无法在 %2 x %3 像素的位置显示 %1</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot open it</source>
+        <translation>无法播放 %1：libvlc 无法打开该文件</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc cannot open or decode it</source>
+        <translation>无法播放 %1：libvlc 无法打开或解码该文件</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc found no sound in it (damaged, or not a media file)</source>
+        <translation>无法播放 %1：libvlc 未在其中找到声音（文件已损坏，或不是媒体文件）</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc found no picture or sound in it (damaged, or not a media file)</source>
+        <translation>无法播放 %1：libvlc 未在其中找到画面或声音（文件已损坏，或不是媒体文件）</translation>
+    </message>
+    <message>
+        <source>Cannot play %1 to its end: it stops after %2 s of its %3 s (damaged or cut short)</source>
+        <translation>无法将 %1 播放到结尾：在其 %3 秒中的第 %2 秒处中断（文件已损坏或被截断）</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: libvlc made no progress for %2 s</source>
+        <translation>无法播放 %1：libvlc 已 %2 秒没有进展</translation>
+    </message>
+</context>
+<context>
     <name>Ky::SingleApplication</name>
     <message>
         <source>%1 is already running but does not answer. Close it or wait until it responds, then start it again.</source>
@@ -1405,6 +1858,10 @@
     <message>
         <source>Projects to open.</source>
         <translation>要打开的项目。</translation>
+    </message>
+    <message>
+        <source>Only the first %1 of %2 projects fit into the message to the running instance.</source>
+        <translation>只有前 %1 个工程（共 %2 个）能交给正在运行的实例。</translation>
     </message>
 </context>
 </TS>
