@@ -30,6 +30,11 @@ public:
     void Export();
     void AddSourceFile();
     void AddSourceFiles(const QStringList& files);
+    // Opens the send dialog for every screen, or only the current one, leaving out screens
+    // whose media are still being prepared (the operator is asked first).
+    void Send(bool currentOnly);
+    // Opens the device association dialog on the current screen.
+    void DeviceAssociate();
 
     // Keeps only the associated devices of model ("<model>-..." IDs).
     static void KeepDevicesOf(KControllerNode* screen, const QString& model);

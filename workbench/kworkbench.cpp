@@ -5,12 +5,14 @@
 #include "kappconfig.h"
 #include "kcontrollernode.h"
 #include "kframenode.h"
+#include "kgenerator.h"
 #include "klogging.h"
 #include "kmodel.h"
 #include "knode.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
 #include "kscreensetting.h"
+#include "ksearchservice.h"
 #include "kshow.h"
 #include "kticker.h"
 #include "ktranslation.h"
@@ -154,8 +156,8 @@ KWorkbench::KWorkbench()
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":logo.ico")));
     QTimer::singleShot(0, this, &KWorkbench::Init);
-    // Until a device search exists, the status line keeps saying that no device answers.
     DeviceStatusInfo(QString(), QString(), 0);
+    StartDeviceSearch();
     SeletctNodeChang(nullptr);
 }
 
@@ -319,7 +321,7 @@ void KWorkbench::CreateConnect()
                 fixed.slot);
     }
     connect(KTranslation::instance(), &KTranslation::LanguageChanged, this, &KWorkbench::Translate);
-    connect(m_sendButton, &QToolButton::clicked, m_tree, &KTreeWidget::Send);
+    connect(m_sendButton, &QToolButton::clicked, m_tree, &KTreeWidget::SendCurrentScreen);
     connect(m_usbButton, &QToolButton::clicked, m_tree, &KTreeWidget::ExportUsb);
     connect(m_languageGroup, &QActionGroup::triggered, this, &KWorkbench::LangSelected);
 
@@ -579,6 +581,42 @@ void KWorkbench::DeviceStatusInfo(const QString& id, const QString& name, int st
     m_ticker->setText(text);
 }
 
+void KWorkbench::StartDeviceSearch()
+{
+    KSearchService* search = KSearchService::GetInstance();
+    // The search says found (1) or lost (0); the status line says connected (1) or
+    // disconnected (2), 0 being "no device at all".
+    connect(
+        search, &KSearchService::DeviceStatusInfo, this,
+        [this](const QString& id, const QString& name, int state) {
+            DeviceStatusInfo(id, name, state == KSearchService::DeviceFound ? 1 : 2);
+        },
+        Qt::QueuedConnection);
+    if (!search->isRunning())
+        search->start(QThread::InheritPriority);
+}
+
+QList<KScreenSetting::FoundDevice> KWorkbench::FoundDevices()
+{
+    QList<KScreenSetting::FoundDevice> devices;
+    KSearchService* search = KSearchService::GetInstance();
+    search->LockDeviceTable();
+    for (const KDeviceInfo* info : search->GetDeviceInfo()) {
+        if (!info->online)
+            continue;
+        KScreenSetting::FoundDevice device;
+        device.id = info->id;
+        device.name = info->name;
+        device.ip = info->ip;
+        device.model = info->model;
+        device.width = info->width;
+        device.height = info->height;
+        devices << device;
+    }
+    search->UnLockDeviceTable();
+    return devices;
+}
+
 void KWorkbench::handleMessage(const QString& message)
 {
     Q_UNUSED(message)
@@ -607,6 +645,7 @@ void KWorkbench::New()
     auto* dialog = new KScreenSetting(this);
     dialog->SetCanCancel(m_tree->GetModel()->rowCount() > 0);
     dialog->SetScreenPos(m_show->pos());
+    dialog->SetFoundDevices(FoundDevices());
     connect(dialog, &KScreenSetting::CreateScreen, m_tree, &KTreeWidget::SetScreenInfo);
     dialog->show(); // modal by its own attribute
 }
@@ -769,7 +808,9 @@ void KWorkbench::Destroy()
     plugin_manager_ = nullptr;
     KTranslation::Destroy();
     KTreeWidget::Destroy();
-    // The generator and the sensor interface join here, in this order, once they exist.
+    KGenerator::Destroy();
+    // The sensor interface joins here once it exists.
+    KSearchService::Destroy();
     delete window;
     instance_ = nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include "kworkbench_global.h"
 
+#include "kscreensetting.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -103,6 +105,10 @@ private:
     void ApplyLevelBars(KNode* node);
     bool PasswordAccepted();
     void PlayFirstProgram();
+    // Starts the device search and feeds the status line from it.
+    void StartDeviceSearch();
+    // The controllers the search currently finds, for the new-screen dialog.
+    static QList<KScreenSetting::FoundDevice> FoundDevices();
 
     QActionGroup* m_languageGroup = nullptr;
     QHash<QString, QMenu*> m_menus;
