@@ -30,7 +30,7 @@ class KSendQueue;
 // screens' file sets (AskSendReady, answered per screen by NodeReady) and sends each set to
 // the chosen controllers, a bounded number at a time, with a progress bar and a final result
 // per controller. Every controller ends with a result: one that shows no progress for the
-// stall limit (15 s unless set) is given up. Deletes itself when closed.
+// stall limit (30 s unless set) is given up. Deletes itself when closed.
 class KCLUSTERUI_EXPORT KClusterSend : public QDialog
 {
     Q_OBJECT
@@ -56,6 +56,8 @@ public:
     QTreeWidgetItem* DeviceItem(const QString& id, KNode* screen = nullptr) const;
     QProgressBar* ProgressOf(QTreeWidgetItem* item) const;
     bool Sending() const;
+
+    QSize sizeHint() const override { return QSize(800, 440); }
 
 Q_SIGNALS:
     // Asks the generator for the set of each screen; the lists live until every answer came.

@@ -16,8 +16,10 @@ class KSendFiles;
 
 // Sends file sets to controllers, a bounded number at a time, and sees to it that every job
 // ends with a status: a job that shows no progress for the stall limit is given up with
-// "Connect the device failure!" (15), whatever its connection is doing. Two jobs for the same
-// controller never run at once. Statuses are those of the device requests (0 success).
+// "Connect the device failure!" (15), whatever its connection is doing. A job whose connection
+// failed after it had moved on starts again (the controller keeps what it acknowledged), so a
+// lossy link costs time rather than the send. Two jobs for the same controller never run at
+// once. Statuses are those of the device requests (0 success).
 class KCLUSTERUI_EXPORT KSendQueue : public QObject
 {
     Q_OBJECT
@@ -67,7 +69,9 @@ private:
         State state = Waiting;
         int status = -1;
         QPointer<KSendFiles> client;
-        QElapsedTimer active; // since the last sign of progress
+        QElapsedTimer active;    // since the last sign of progress
+        bool progressed = false; // during the current connection's run
+        int restarts = 0;
     };
 
     void Schedule();
@@ -79,10 +83,11 @@ private:
     QPointer<KSearchService> m_search;
     QTimer m_watch;
     int m_maxParallel = 8;
-    int m_retries = 5;
+    int m_retries = 8;
     int m_timeoutMs = 3000;
-    int m_stallMs = 15000;
+    int m_stallMs = 30000;
     bool m_scheduling = false;
+    static constexpr int kMaxRestarts = 20;
 };
 
 } // namespace Ky

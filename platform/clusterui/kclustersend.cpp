@@ -76,7 +76,6 @@ KClusterSend::KClusterSend(QWidget* parent) : QDialog(parent), m_queue(new KSend
     connect(KTranslation::instance(), &KTranslation::LanguageChanged, this,
             &KClusterSend::Translate);
 
-    resize(720, 420);
     Translate();
     UpdateButtons();
 }
@@ -192,7 +191,7 @@ void KClusterSend::Relist()
     }
     m_list->resizeColumnToContents(NameColumn);
     m_list->resizeColumnToContents(IdColumn);
-    m_list->setColumnWidth(ProgressColumn, 160);
+    m_list->setColumnWidth(ProgressColumn, 100);
     UpdateButtons();
 }
 

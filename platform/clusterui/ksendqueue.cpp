@@ -106,9 +106,12 @@ void KSendQueue::Schedule()
 void KSendQueue::Run(int index)
 {
     Job& job = m_jobs[index];
-    job.state = Running;
-    job.active.start();
-    Q_EMIT Started(index);
+    if (job.state != Running) {
+        job.state = Running;
+        job.active.start();
+        Q_EMIT Started(index);
+    }
+    job.progressed = false;
     auto* client = new KSendFiles(job.id, this);
     job.client = client;
     if (m_search)
@@ -117,15 +120,29 @@ void KSendQueue::Run(int index)
     client->SetRetries(m_retries);
     connect(client, &KSendFiles::Progress, this, [this, index](const QString&, int percent) {
         m_jobs[index].active.start();
+        m_jobs[index].progressed = true;
         Q_EMIT Progress(index, percent);
     });
     connect(
         client, &KSendFiles::Resumed, this,
         [this, index](const QString&, const QString&, qint64) { m_jobs[index].active.start(); });
     connect(client, &KSendFiles::SendStatus, this, [this, index](const QString&, int status) {
-        if (KSendFiles* c = m_jobs[index].client) {
+        Job& j = m_jobs[index];
+        if (KSendFiles* c = j.client) {
             c->disconnect(this);
             c->deleteLater();
+        }
+        j.client = nullptr;
+        const bool lostLink =
+            status == protocol::StatusConnectFailed || status == protocol::StatusDisconnected;
+        if (lostLink && j.progressed && m_retries > 0 && j.restarts < kMaxRestarts) {
+            ++j.restarts;
+            qCDebug(lcClusterUi) << j.id << "starts again after" << status;
+            QTimer::singleShot(200, this, [this, index] {
+                if (m_jobs.value(index).state == Running && !m_jobs.at(index).client)
+                    Run(index);
+            });
+            return;
         }
         End(index, status);
     });
