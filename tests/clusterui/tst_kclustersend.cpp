@@ -79,6 +79,9 @@ private Q_SLOTS:
     void queueKeepsToItsBound();
 
 private:
+    // A dialog over m_nodes and the empty table, shown; it deletes itself when closed.
+    KClusterSend* Open();
+
     KSearchService m_search; // never started: an empty table
     QList<KNode*> m_nodes;
 };
@@ -94,24 +97,27 @@ void TestKClusterSend::init()
     m_nodes.clear();
 }
 
-void TestKClusterSend::nothingChosenIsSaidSo()
+KClusterSend* TestKClusterSend::Open()
 {
-    auto screen = Screen("Hall", {});
-    m_nodes << screen.get();
     auto* dialog = new KClusterSend;
     dialog->SetSearchService(&m_search);
     dialog->set_nodes(&m_nodes);
     dialog->show();
+    return dialog;
+}
+
+void TestKClusterSend::nothingChosenIsSaidSo()
+{
+    auto screen = Screen("Hall", {});
+    m_nodes << screen.get();
+    KClusterSend* dialog = Open();
     // Without controllers there is nothing to send.
     QVERIFY(!dialog->findChild<QPushButton*>("SendButton")->isEnabled());
     delete dialog;
 
     auto other = Screen("Door", {"Q743-1"});
     m_nodes = {other.get()};
-    dialog = new KClusterSend;
-    dialog->SetSearchService(&m_search);
-    dialog->set_nodes(&m_nodes);
-    dialog->show();
+    dialog = Open();
     Requests asked(dialog);
     QCOMPARE(dialog->DeviceItem("Q743-1")->checkState(0), Qt::Checked);
     Click(dialog, "SelectAll"); // on
@@ -130,10 +136,8 @@ void TestKClusterSend::failedGenerationShowsItsCauseOnThatScreensDevices()
     auto broken = Screen("Broken", {"Q743-1", "Q743-2"});
     auto good = Screen("Good", {"Q743-3"});
     m_nodes << broken.get() << good.get();
-    KClusterSend dialog;
-    dialog.SetSearchService(&m_search);
-    dialog.set_nodes(&m_nodes);
-    dialog.show();
+    std::unique_ptr<KClusterSend> open(Open());
+    KClusterSend& dialog = *open;
     Requests asked(&dialog);
     QSignalSpy finished(&dialog, &KClusterSend::SendFinished);
     Click(&dialog, "SendButton");
@@ -160,10 +164,8 @@ void TestKClusterSend::cancelDuringGenerationEndsEveryDevice()
 {
     auto screen = Screen("Hall", {"Q743-1", "Q743-2"});
     m_nodes << screen.get();
-    KClusterSend dialog;
-    dialog.SetSearchService(&m_search);
-    dialog.set_nodes(&m_nodes);
-    dialog.show();
+    std::unique_ptr<KClusterSend> open(Open());
+    KClusterSend& dialog = *open;
     Requests asked(&dialog);
     QSignalSpy finished(&dialog, &KClusterSend::SendFinished);
     Click(&dialog, "SendButton");
@@ -186,10 +188,7 @@ void TestKClusterSend::closingWhileGeneratingWaitsForTheAnswer()
 {
     auto screen = Screen("Hall", {"Q743-1"});
     m_nodes << screen.get();
-    auto* dialog = new KClusterSend;
-    dialog->SetSearchService(&m_search);
-    dialog->set_nodes(&m_nodes);
-    dialog->show();
+    KClusterSend* dialog = Open();
     Requests asked(dialog);
     Click(dialog, "SendButton");
     QPointer<KClusterSend> alive(dialog);
