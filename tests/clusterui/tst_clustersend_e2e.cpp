@@ -1,5 +1,6 @@
 #include "kappconfig.h"
 #include "kclustersend.h"
+#include "kcontentnode.h"
 #include "kcontrollernode.h"
 #include "kemulatorrig.h"
 #include "kgenerator.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -108,6 +110,14 @@ bool SendToAll(KClusterSend* dialog, int timeoutMs, qint64* elapsed = nullptr)
     return done;
 }
 
+// A video whose file is still being prepared.
+class PendingVideo : public KContentNode
+{
+public:
+    PendingVideo() { SetVFileReady(false); }
+    QString Type() override { return QStringLiteral("KY_Video_Plugin"); }
+};
+
 } // namespace
 
 class TestClusterSend : public QObject
@@ -125,6 +135,8 @@ private Q_SLOTS:
     void everyControllerEndsWithItsResultUnderFaults();
     void killedEmulatorEndsTheSendCleanly();
     void associationRoundTripsThroughTheProjectFile();
+    void screensNotReadyAreLeftOut_data();
+    void screensNotReadyAreLeftOut();
 
 private:
     // A screen of the emulated model with the given media; returns the screen.
@@ -340,7 +352,7 @@ void TestClusterSend::killedEmulatorEndsTheSendCleanly()
                              20000);
     sim.Kill();
     QVERIFY(finished.wait(20000) || finished.size() == 1);
-    for (const QString& id : {"Q743-100001", "Q743-100002"}) {
+    for (const char* id : {"Q743-100001", "Q743-100002"}) {
         const QString result = Result(dialog, id);
         QVERIFY2(result == Text(15) || result == Text(16), qPrintable(result));
     }
@@ -416,6 +428,43 @@ void TestClusterSend::associationRoundTripsThroughTheProjectFile()
     // A controller can be chosen with the keyboard too.
     Check(send, group->child(1));
     QCOMPARE(group->child(1)->checkState(0), Qt::Checked);
+}
+
+void TestClusterSend::screensNotReadyAreLeftOut_data()
+{
+    QTest::addColumn<int>("ready");   // screens without a pending video, besides the one with
+    QTest::addColumn<int>("reply");   // to "send the others?"
+    QTest::addColumn<int>("buttons"); // of the question
+    QTest::addColumn<int>("offered"); // screens in the send dialog; -1: no dialog
+    QTest::newRow("none ready") << 0 << int(QMessageBox::Ok) << int(QMessageBox::Ok) << -1;
+    QTest::newRow("others sent") << 1 << int(QMessageBox::Ok)
+                                 << int(QMessageBox::Ok | QMessageBox::Cancel) << 1;
+    QTest::newRow("others not sent")
+        << 1 << int(QMessageBox::Cancel) << int(QMessageBox::Ok | QMessageBox::Cancel) << -1;
+}
+
+void TestClusterSend::screensNotReadyAreLeftOut()
+{
+    QFETCH(int, ready);
+    QFETCH(int, reply);
+    KTreeWidget* tree = KTreeWidget::instance();
+    KControllerNode* waiting = Project({});
+    QVERIFY(waiting);
+    waiting->set_name("Hall");
+    KNode* area = waiting->children().first()->children().first();
+    tree->GetModel()->AddNode(0, tree->GetModel()->IndexFromNode(area), new PendingVideo);
+    for (int i = 0; i < ready; ++i)
+        QVERIFY(Project({NoisePicture(m_dir.path(), "ready.png", 16, 8)}));
+    Prompt::ScriptButton(QMessageBox::StandardButton(reply));
+    tree->SendAction()->trigger();
+    QCOMPARE(Prompt::Records().size(), 1);
+    const Prompt::Record asked = Prompt::Records().first();
+    QCOMPARE(asked.title, QStringLiteral("Warning"));
+    QVERIFY2(asked.text.startsWith("Program: Hall is not ready."), qPrintable(asked.text));
+    QTEST(int(asked.buttons), "buttons");
+    QFETCH(int, offered);
+    KClusterSend* dialog = OpenedSendDialog();
+    QCOMPARE(dialog ? dialog->DeviceList()->topLevelItemCount() : -1, offered);
 }
 
 KESTROVA_TEST_MAIN(TestClusterSend)
