@@ -596,27 +596,6 @@ void KWorkbench::StartDeviceSearch()
         search->start(QThread::InheritPriority);
 }
 
-QList<KScreenSetting::FoundDevice> KWorkbench::FoundDevices()
-{
-    QList<KScreenSetting::FoundDevice> devices;
-    KSearchService* search = KSearchService::GetInstance();
-    search->LockDeviceTable();
-    for (const KDeviceInfo* info : search->GetDeviceInfo()) {
-        if (!info->online)
-            continue;
-        KScreenSetting::FoundDevice device;
-        device.id = info->id;
-        device.name = info->name;
-        device.ip = info->ip;
-        device.model = info->model;
-        device.width = info->width;
-        device.height = info->height;
-        devices << device;
-    }
-    search->UnLockDeviceTable();
-    return devices;
-}
-
 void KWorkbench::handleMessage(const QString& message)
 {
     Q_UNUSED(message)
@@ -645,7 +624,6 @@ void KWorkbench::New()
     auto* dialog = new KScreenSetting(this);
     dialog->SetCanCancel(m_tree->GetModel()->rowCount() > 0);
     dialog->SetScreenPos(m_show->pos());
-    dialog->SetFoundDevices(FoundDevices());
     connect(dialog, &KScreenSetting::CreateScreen, m_tree, &KTreeWidget::SetScreenInfo);
     dialog->show(); // modal by its own attribute
 }

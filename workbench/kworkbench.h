@@ -2,8 +2,6 @@
 
 #include "kworkbench_global.h"
 
-#include "kscreensetting.h"
-
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -107,8 +105,6 @@ private:
     void PlayFirstProgram();
     // Starts the device search and feeds the status line from it.
     void StartDeviceSearch();
-    // The controllers the search currently finds, for the new-screen dialog.
-    static QList<KScreenSetting::FoundDevice> FoundDevices();
 
     QActionGroup* m_languageGroup = nullptr;
     QHash<QString, QMenu*> m_menus;
