@@ -7,6 +7,7 @@
 
 #include "kaddcommand.h"
 #include "kappconfig.h"
+#include "kbrightnesscommand.h"
 #include "kclicommand.h"
 #include "kexportcommand.h"
 #include "kgeneratecommand.h"
@@ -17,6 +18,7 @@
 #include "kpluginscommand.h"
 #include "kprompt.h"
 #include "ksnapshotcommand.h"
+#include "kusbcommand.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -44,6 +46,8 @@ std::vector<std::unique_ptr<KCliCommand>> Commands()
     commands.push_back(std::make_unique<KModelsCommand>());
     commands.push_back(std::make_unique<KPluginsCommand>());
     commands.push_back(std::make_unique<KHwCommand>());
+    commands.push_back(std::make_unique<KUsbCommand>());
+    commands.push_back(std::make_unique<KBrightnessCommand>());
     return commands;
 }
 

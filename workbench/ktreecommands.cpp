@@ -5,6 +5,7 @@
 #include "kappconfig.h"
 #include "kclustersend.h"
 #include "kcontrollernode.h"
+#include "kexportusb.h"
 #include "kfileutil.h"
 #include "kgenerator.h"
 #include "kkeys.h"
@@ -16,6 +17,7 @@
 #include "kpluginmanager.h"
 #include "kprompt.h"
 #include "krelevance.h"
+#include "kremovabledisks.h"
 #include "ktreewidget.h"
 
 #include <QDir>
@@ -57,6 +59,35 @@ bool SamePath(const QString& a, const QString& b)
 
 KTreeCommands::KTreeCommands(KTreeWidget* tree) : m_tree(tree)
 {
+    m_exportUsb = new KExportUsb;
+    m_exportUsb->SetModel(tree->GetModel());
+}
+
+KTreeCommands::~KTreeCommands()
+{
+    delete m_exportUsb;
+}
+
+void KTreeCommands::ExportUsb()
+{
+    KControllerNode* screen = CurrentScreen();
+    if (!screen)
+        return;
+    if (!screen->NodeAlready()) {
+        Prompt::Warning(m_tree->Owner(), tr("Warning"),
+                        tr("The project is not ready, please wait..."));
+        return;
+    }
+    QString note;
+    QList<KDiskInfo> disks = KRemovableDisks::List(&note);
+    if (disks.isEmpty()) {
+        QString text = tr("No U-disk detected!");
+        if (!note.isEmpty())
+            text += QLatin1Char('\n') + note;
+        Prompt::Warning(m_tree->Owner(), tr("Warning"), text);
+        return;
+    }
+    m_exportUsb->SetInfo(disks, screen);
 }
 
 KControllerNode* KTreeCommands::CurrentScreen() const

@@ -473,7 +473,12 @@ void KTreeWidget::SendCurrentScreen()
 void KTreeWidget::ExportUsb()
 {
     if (HasScreenOrWarn())
-        NotAvailable();
+        m_commands->ExportUsb();
+}
+
+KExportUsb* KTreeWidget::ExportUsbDialog() const
+{
+    return m_commands->ExportUsbDialog();
 }
 
 void KTreeWidget::DeviceAssociate()

@@ -579,14 +579,14 @@ void TestKTreeWidget::deviceCommandsNeedAScreen_data()
     QTest::addColumn<QStringList>("messages"); // with a screen
     QTest::addColumn<QString>("dialog");       // the class of the dialog it opens
     QTest::newRow("send") << "Send" << QStringList() << "Ky::KClusterSend";
-    QTest::newRow("U-disk") << "ExportUsb" << QStringList{"This function is not available yet."}
-                            << QString();
+    QTest::newRow("U-disk") << "ExportUsb" << QStringList{"No U-disk detected!"} << QString();
     QTest::newRow("device association") << "DeviceAssociate" << QStringList() << "Ky::KRelevance";
 }
 
 void TestKTreeWidget::deviceCommandsNeedAScreen()
 {
     QFETCH(QString, slot);
+    qputenv("KESTROVA_REMOVABLE_ROOTS", ""); // no disk plugged in
     KTreeWidget* tree = KTreeWidget::instance();
     QVERIFY(QMetaObject::invokeMethod(tree, qPrintable(slot)));
     QCOMPARE(Messages(), QStringList{"Please Create A Screen First!"});
@@ -602,6 +602,7 @@ void TestKTreeWidget::deviceCommandsNeedAScreen()
             opened << child->metaObject()->className();
     QCOMPARE(opened, dialog.isEmpty() ? QStringList() : QStringList{dialog});
     qDeleteAll(tree->findChildren<QDialog*>());
+    qunsetenv("KESTROVA_REMOVABLE_ROOTS");
 }
 
 void TestKTreeWidget::editScreenChangesSizeAndDropsForeignDevices()

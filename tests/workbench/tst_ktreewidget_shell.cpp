@@ -320,15 +320,17 @@ void TestKTreeWidget::deviceCommandsNeedAScreen()
     m_tree->SetScreenInfo(NewScreen());
     // With a screen, the send and association entries open their dialogs without a word.
     QVERIFY(Pick(m_tree, m_tree->CurrentNode()->GetScreenNode(), QStringLiteral("Send")));
+    qputenv("KESTROVA_REMOVABLE_ROOTS", ""); // no disk plugged in
     m_tree->ExportUsb();
+    qunsetenv("KESTROVA_REMOVABLE_ROOTS");
     m_tree->DeviceAssociate();
     records = Prompt::Records();
     QCOMPARE(records.size(), 1);
-    for (const Prompt::Record& record : records)
-        QCOMPARE(record.text, QStringLiteral("This function is not available yet."));
+    QCOMPARE(records.first().text, QStringLiteral("No U-disk detected!"));
     QStringList opened;
     for (QDialog* child : m_tree->findChildren<QDialog*>())
-        opened << child->metaObject()->className();
+        if (child->isVisible())
+            opened << child->metaObject()->className();
     opened.sort();
     QCOMPARE(opened, QStringList({"Ky::KClusterSend", "Ky::KRelevance"}));
     qDeleteAll(m_tree->findChildren<QDialog*>());
