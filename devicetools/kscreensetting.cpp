@@ -3,6 +3,7 @@
 #include "icontrollerplugin.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
+#include "ksearchservice.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -51,7 +52,7 @@ KScreenSetting::KScreenSetting(QWidget* parent) : QDialog(parent)
         OnModule(0);
     }
     // No device search yet: the list stays empty and says so.
-    SetFoundDevices({});
+    SetFoundDevices(DevicesFound());
     adjustSize();
     CenterOnParent();
 }
@@ -172,6 +173,20 @@ void KScreenSetting::SetFoundDevices(const QList<FoundDevice>& devices)
     }
     m_existing->setCurrentIndex(-1);
     m_idLabel->clear();
+}
+
+QList<KScreenSetting::FoundDevice> KScreenSetting::DevicesFound()
+{
+    QList<FoundDevice> devices;
+    KSearchService* search = KSearchService::GetInstance();
+    search->LockDeviceTable();
+    for (const KDeviceInfo* info : search->GetDeviceInfo()) {
+        if (info->online)
+            devices << FoundDevice{info->id,    info->name,  info->ip,
+                                   info->model, info->width, info->height};
+    }
+    search->UnLockDeviceTable();
+    return devices;
 }
 
 IControllerPlugin* KScreenSetting::CurrentPlugin(QString* model) const

@@ -45,6 +45,8 @@ public:
 
     // Offers these controllers (those of a model some controller plug-in supports).
     void SetFoundDevices(const QList<FoundDevice>& devices);
+    // The controllers the device search finds now, copied under the table's lock.
+    static QList<FoundDevice> DevicesFound();
 
 Q_SIGNALS:
     void CreateScreen(Ky::ScreenSettingInfo info);

@@ -3,9 +3,11 @@
 #include "icontrollerplugin.h"
 #include "inodeplugin.h"
 #include "kappconfig.h"
+#include "kclustersend.h"
 #include "kcontrollernode.h"
 #include "kexportusb.h"
 #include "kfileutil.h"
+#include "kgenerator.h"
 #include "kkeys.h"
 #include "klist.h"
 #include "klogging.h"
@@ -14,6 +16,7 @@
 #include "knodeinserter.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
+#include "krelevance.h"
 #include "kremovabledisks.h"
 #include "ktreewidget.h"
 
@@ -424,6 +427,70 @@ void KTreeCommands::AddSourceFiles(const QStringList& files)
     if (!refused.isEmpty())
         Prompt::Warning(m_tree->Owner(), tr("Warning"),
                         tr("No content kind takes these files:\n%1").arg(refused.join('\n')));
+}
+
+void KTreeCommands::Send(bool currentOnly)
+{
+    KControllerNode* current = CurrentScreen();
+    if (!current)
+        return;
+    QList<KNode*>& list = m_tree->m_sendList;
+    list.clear();
+    if (currentOnly)
+        list << current;
+    else
+        for (KControllerNode* screen : m_tree->Screens())
+            list << screen;
+    QStringList notReady;
+    for (auto it = list.begin(); it != list.end();) {
+        auto* screen = qobject_cast<KControllerNode*>(*it);
+        if (screen && !screen->DataReady()) {
+            notReady << screen->name();
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!notReady.isEmpty()) {
+        QString text = tr("Program: %1 is not ready.").arg(notReady.join(QStringLiteral(", ")));
+        if (list.isEmpty()) {
+            Prompt::Warning(m_tree->Owner(), tr("Warning"), text);
+            return;
+        }
+        text += QStringLiteral("\n\n") + tr("Do you want to send other programs?");
+        if (Prompt::Warning(m_tree->Owner(), tr("Warning"), text,
+                            QMessageBox::Ok | QMessageBox::Cancel,
+                            QMessageBox::Ok) != QMessageBox::Ok)
+            return;
+    }
+    auto* dialog = new KClusterSend(m_tree);
+    KGenerator* generator = KGenerator::instance();
+    QObject::connect(
+        dialog, &KClusterSend::AskSendReady, generator,
+        qOverload<QList<KNode*>*, QList<QList<KSendFileInfo>*>*>(&KGenerator::Generator),
+        Qt::QueuedConnection);
+    QObject::connect(
+        generator,
+        qOverload<KNode*, QList<KSendFileInfo>*, KStatus>(&KGenerator::GeneratorDirFinish), dialog,
+        &KClusterSend::NodeReady, Qt::QueuedConnection);
+    dialog->set_nodes(&list);
+    dialog->show();
+    if (currentOnly)
+        dialog->NodeHasFocus(current);
+}
+
+void KTreeCommands::DeviceAssociate()
+{
+    KControllerNode* current = CurrentScreen();
+    if (!current)
+        return;
+    auto* dialog = new KRelevance(m_tree);
+    QList<KNode*> screens;
+    for (KControllerNode* screen : m_tree->Screens())
+        screens << screen;
+    dialog->set_node(screens);
+    dialog->SetCurrentNode(current);
+    dialog->show();
 }
 
 } // namespace Ky

@@ -34,6 +34,11 @@ public:
     void Export();
     void AddSourceFile();
     void AddSourceFiles(const QStringList& files);
+    // Opens the send dialog for every screen, or only the current one, leaving out screens
+    // whose media are still being prepared (the operator is asked first).
+    void Send(bool currentOnly);
+    // Opens the device association dialog on the current screen.
+    void DeviceAssociate();
     // Lists the removable disks and opens the U-disk dialog for the current screen.
     void ExportUsb();
     KExportUsb* ExportUsbDialog() const { return m_exportUsb; }

@@ -3,6 +3,7 @@
 #include "inodeplugin.h"
 #include "kappconfig.h"
 #include "kcontrollernode.h"
+#include "kgenerator.h"
 #include "klogging.h"
 #include "kmodel.h"
 #include "knode.h"
@@ -67,6 +68,7 @@ KTreeWidget::KTreeWidget(IDataAccess* access) : m_access(access)
     m_model->SetDataAccess(access);
     setModel(m_model);
     m_commands = new KTreeCommands(this);
+    KGenerator::instance()->set_model(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
@@ -102,6 +104,8 @@ KTreeWidget::~KTreeWidget()
     // Nobody is told about a selection that goes away with the whole tree.
     blockSignals(true);
     setModel(nullptr);
+    if (KGenerator::instance()->model() == m_model)
+        KGenerator::instance()->set_model(nullptr);
     delete m_commands;
     delete m_model; // and the persistence object, which it owns
 }
@@ -457,7 +461,13 @@ void KTreeWidget::NotAvailable()
 void KTreeWidget::Send()
 {
     if (HasScreenOrWarn())
-        NotAvailable();
+        m_commands->Send(false);
+}
+
+void KTreeWidget::SendCurrentScreen()
+{
+    if (HasScreenOrWarn())
+        m_commands->Send(true);
 }
 
 void KTreeWidget::ExportUsb()
@@ -474,7 +484,7 @@ KExportUsb* KTreeWidget::ExportUsbDialog() const
 void KTreeWidget::DeviceAssociate()
 {
     if (HasScreenOrWarn())
-        NotAvailable();
+        m_commands->DeviceAssociate();
 }
 
 QMenu* KTreeWidget::ContextMenu()

@@ -102,7 +102,10 @@ public Q_SLOTS:
     // The new-screen dialog's answer: CreateScreen for a new screen, EditScreen when editing.
     void SetScreenInfo(const Ky::ScreenSettingInfo& info);
     void DeviceAssociate();
+    // Sends every screen; SendCurrentScreen (the main window's send button) only the current
+    // node's screen.
     void Send();
+    void SendCurrentScreen();
     void ExportUsb();
     void OnClose();
     void OnNodeActivate(Ky::KNode* node);
@@ -168,6 +171,8 @@ private:
     KLevel m_clipboardLevel = LEVEL_NONE;
     QString m_clipboardType;
     QSize m_clipboardSize{-1, -1};
+    // The screens of the last send command; an open send dialog reads it.
+    QList<KNode*> m_sendList;
 
     static KTreeWidget* instance_;
 };

@@ -6,12 +6,14 @@
 #include "kbrightsetting.h"
 #include "kcontrollernode.h"
 #include "kframenode.h"
+#include "kgenerator.h"
 #include "klogging.h"
 #include "kmodel.h"
 #include "knode.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
 #include "kscreensetting.h"
+#include "ksearchservice.h"
 #include "kshow.h"
 #include "kticker.h"
 #include "ktranslation.h"
@@ -155,8 +157,8 @@ KWorkbench::KWorkbench()
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":logo.ico")));
     QTimer::singleShot(0, this, &KWorkbench::Init);
-    // Until a device search exists, the status line keeps saying that no device answers.
     DeviceStatusInfo(QString(), QString(), 0);
+    StartDeviceSearch();
     SeletctNodeChang(nullptr);
 }
 
@@ -320,7 +322,7 @@ void KWorkbench::CreateConnect()
                 fixed.slot);
     }
     connect(KTranslation::instance(), &KTranslation::LanguageChanged, this, &KWorkbench::Translate);
-    connect(m_sendButton, &QToolButton::clicked, m_tree, &KTreeWidget::Send);
+    connect(m_sendButton, &QToolButton::clicked, m_tree, &KTreeWidget::SendCurrentScreen);
     connect(m_usbButton, &QToolButton::clicked, m_tree, &KTreeWidget::ExportUsb);
     connect(m_languageGroup, &QActionGroup::triggered, this, &KWorkbench::LangSelected);
 
@@ -580,6 +582,21 @@ void KWorkbench::DeviceStatusInfo(const QString& id, const QString& name, int st
     m_ticker->setText(text);
 }
 
+void KWorkbench::StartDeviceSearch()
+{
+    KSearchService* search = KSearchService::GetInstance();
+    // The search says found (1) or lost (0); the status line says connected (1) or
+    // disconnected (2), 0 being "no device at all".
+    connect(
+        search, &KSearchService::DeviceStatusInfo, this,
+        [this](const QString& id, const QString& name, int state) {
+            DeviceStatusInfo(id, name, state == KSearchService::DeviceFound ? 1 : 2);
+        },
+        Qt::QueuedConnection);
+    if (!search->isRunning())
+        search->start(QThread::InheritPriority);
+}
+
 void KWorkbench::handleMessage(const QString& message)
 {
     Q_UNUSED(message)
@@ -772,7 +789,9 @@ void KWorkbench::Destroy()
     plugin_manager_ = nullptr;
     KTranslation::Destroy();
     KTreeWidget::Destroy();
-    // The generator and the sensor interface join here, in this order, once they exist.
+    KGenerator::Destroy();
+    // The sensor interface joins here once it exists.
+    KSearchService::Destroy();
     delete window;
     instance_ = nullptr;
 }

@@ -103,6 +103,8 @@ private:
     void ApplyLevelBars(KNode* node);
     bool PasswordAccepted();
     void PlayFirstProgram();
+    // Starts the device search and feeds the status line from it.
+    void StartDeviceSearch();
 
     QActionGroup* m_languageGroup = nullptr;
     QHash<QString, QMenu*> m_menus;

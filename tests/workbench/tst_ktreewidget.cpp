@@ -5,6 +5,7 @@
 #include "ktreefixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,8 +83,8 @@ private Q_SLOTS:
     void droppedFilesNoKindTakesAreRefused();
     void droppedItemsStillMoveThroughTheModel();
     void previewActivationSelects();
-    void deviceCommandsAreNotAvailableYet_data();
-    void deviceCommandsAreNotAvailableYet();
+    void deviceCommandsNeedAScreen_data();
+    void deviceCommandsNeedAScreen();
     void editScreenChangesSizeAndDropsForeignDevices();
     void widthComesFromTheSettings_data();
     void widthComesFromTheSettings();
@@ -572,22 +573,19 @@ void TestKTreeWidget::previewActivationSelects()
     QCOMPARE(Enabled(), QStringLiteral("C--DX"));
 }
 
-void TestKTreeWidget::deviceCommandsAreNotAvailableYet_data()
+void TestKTreeWidget::deviceCommandsNeedAScreen_data()
 {
     QTest::addColumn<QString>("slot");
-    QTest::addColumn<QString>("answer");
-    QTest::newRow("send") << "Send"
-                          << "This function is not available yet.";
-    QTest::newRow("U-disk") << "ExportUsb"
-                            << "No U-disk detected!";
-    QTest::newRow("device association") << "DeviceAssociate"
-                                        << "This function is not available yet.";
+    QTest::addColumn<QStringList>("messages"); // with a screen
+    QTest::addColumn<QString>("dialog");       // the class of the dialog it opens
+    QTest::newRow("send") << "Send" << QStringList() << "Ky::KClusterSend";
+    QTest::newRow("U-disk") << "ExportUsb" << QStringList{"No U-disk detected!"} << QString();
+    QTest::newRow("device association") << "DeviceAssociate" << QStringList() << "Ky::KRelevance";
 }
 
-void TestKTreeWidget::deviceCommandsAreNotAvailableYet()
+void TestKTreeWidget::deviceCommandsNeedAScreen()
 {
     QFETCH(QString, slot);
-    QFETCH(QString, answer);
     qputenv("KESTROVA_REMOVABLE_ROOTS", ""); // no disk plugged in
     KTreeWidget* tree = KTreeWidget::instance();
     QVERIFY(QMetaObject::invokeMethod(tree, qPrintable(slot)));
@@ -596,7 +594,14 @@ void TestKTreeWidget::deviceCommandsAreNotAvailableYet()
     Prompt::Reset();
     NewScreen();
     QVERIFY(QMetaObject::invokeMethod(tree, qPrintable(slot)));
-    QCOMPARE(Messages(), QStringList{answer});
+    QTEST(Messages(), "messages");
+    QFETCH(QString, dialog);
+    QStringList opened;
+    for (QDialog* child : tree->findChildren<QDialog*>())
+        if (child->isVisible())
+            opened << child->metaObject()->className();
+    QCOMPARE(opened, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+    qDeleteAll(tree->findChildren<QDialog*>());
     qunsetenv("KESTROVA_REMOVABLE_ROOTS");
 }
 

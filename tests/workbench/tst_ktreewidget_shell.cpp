@@ -12,6 +12,7 @@
 #include "ktreewidget.h"
 
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
@@ -90,7 +91,7 @@ private Q_SLOTS:
     void deletingAScreenDeletesItsFile();
     void openingTheSameFileTwiceOpensItOnce();
     void droppedFilesBecomeContents();
-    void deviceCommandsSayTheyAreNotAvailable();
+    void deviceCommandsNeedAScreen();
     void canCloseAsksForChangedScreensAndRemembersFiles();
 
 private:
@@ -305,7 +306,7 @@ void TestKTreeWidget::droppedFilesBecomeContents()
     QCOMPARE(m_tree->CurrentNode(), area->children().first());
 }
 
-void TestKTreeWidget::deviceCommandsSayTheyAreNotAvailable()
+void TestKTreeWidget::deviceCommandsNeedAScreen()
 {
     m_tree->Send();
     m_tree->DeviceAssociate();
@@ -317,17 +318,22 @@ void TestKTreeWidget::deviceCommandsSayTheyAreNotAvailable()
     }
     Prompt::Reset();
     m_tree->SetScreenInfo(NewScreen());
+    // With a screen, the send and association entries open their dialogs without a word.
     QVERIFY(Pick(m_tree, m_tree->CurrentNode()->GetScreenNode(), QStringLiteral("Send")));
     qputenv("KESTROVA_REMOVABLE_ROOTS", ""); // no disk plugged in
     m_tree->ExportUsb();
     qunsetenv("KESTROVA_REMOVABLE_ROOTS");
     m_tree->DeviceAssociate();
     records = Prompt::Records();
-    QCOMPARE(records.size(), 3);
-    const QStringList answers{"This function is not available yet.", "No U-disk detected!",
-                              "This function is not available yet."};
-    for (int i = 0; i < records.size(); ++i)
-        QCOMPARE(records.at(i).text, answers.at(i));
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().text, QStringLiteral("No U-disk detected!"));
+    QStringList opened;
+    for (QDialog* child : m_tree->findChildren<QDialog*>())
+        if (child->isVisible())
+            opened << child->metaObject()->className();
+    opened.sort();
+    QCOMPARE(opened, QStringList({"Ky::KClusterSend", "Ky::KRelevance"}));
+    qDeleteAll(m_tree->findChildren<QDialog*>());
 }
 
 void TestKTreeWidget::canCloseAsksForChangedScreensAndRemembersFiles()
