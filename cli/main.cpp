@@ -8,6 +8,7 @@
 #include "kaddcommand.h"
 #include "kappconfig.h"
 #include "kclicommand.h"
+#include "kdevicescommand.h"
 #include "kexportcommand.h"
 #include "kgeneratecommand.h"
 #include "khwcommand.h"
@@ -16,6 +17,7 @@
 #include "knewcommand.h"
 #include "kpluginscommand.h"
 #include "kprompt.h"
+#include "ksendcommand.h"
 #include "ksnapshotcommand.h"
 
 #include <QApplication>
@@ -40,6 +42,8 @@ std::vector<std::unique_ptr<KCliCommand>> Commands()
     commands.push_back(std::make_unique<KAddCommand>());
     commands.push_back(std::make_unique<KGenerateCommand>());
     commands.push_back(std::make_unique<KExportCommand>());
+    commands.push_back(std::make_unique<KDevicesCommand>());
+    commands.push_back(std::make_unique<KSendCommand>());
     commands.push_back(std::make_unique<KSnapshotCommand>());
     commands.push_back(std::make_unique<KModelsCommand>());
     commands.push_back(std::make_unique<KPluginsCommand>());
