@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace Ky {
 
@@ -72,11 +74,9 @@ void KUpgradeNet::StartUpgrade()
 {
     if (m_phase != Phase::Idle)
         return;
-    QFile file(m_path);
-    QCryptographicHash hash(QCryptographicHash::Md5);
     KUpgradeInfo info;
     int refused = StatusSuccess;
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    if (!QFileInfo(m_path).isFile())
         refused = StatusOpenFileFailed;
     else if (!GetUpgradeInfo(&info) || info.version.isEmpty() ||
              info.version == QLatin1String("0.0.0.0"))
@@ -85,9 +85,29 @@ void KUpgradeNet::StartUpgrade()
         QTimer::singleShot(0, this, [this, refused] { Q_EMIT UpgradeStatus(device_id, refused); });
         return;
     }
-    m_md5 = QString::fromLatin1(hash.result().toHex());
+    // A package is megabytes: its digest is taken away from the caller's (GUI) thread.
     m_phase = Phase::Sending;
-    SendFiles({{m_path, m_md5}});
+    const QString path = m_path;
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
+        const QString md5 = watcher->result();
+        watcher->deleteLater();
+        if (m_phase != Phase::Sending)
+            return; // cancelled meanwhile
+        if (md5.isEmpty()) {
+            End(StatusOpenFileFailed);
+            return;
+        }
+        m_md5 = md5;
+        SendFiles({{path, md5}});
+    });
+    watcher->setFuture(QtConcurrent::run([path] {
+        QFile file(path);
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+            return QString();
+        return QString::fromLatin1(hash.result().toHex());
+    }));
 }
 
 void KUpgradeNet::CancelGetResult()

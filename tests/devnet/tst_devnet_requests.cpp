@@ -48,6 +48,7 @@ private Q_SLOTS:
     void upgrade_data();
     void upgrade();
     void upgradeInfoOfAPackage();
+    void cancelledUpgradeSaysNoMore();
     void macRenewal_data();
     void macRenewal();
     void hardwareDocuments();
@@ -172,6 +173,30 @@ void TestDevnetRequests::upgradeInfoOfAPackage()
     upgrade.SetUpgradeFile(m_media.filePath("missing.bin"));
     QVERIFY(!upgrade.GetUpgradeInfo(&info));
     QVERIFY(info.version.isEmpty());
+}
+
+// The operator stops waiting while the controller installs: no result comes after that.
+void TestDevnetRequests::cancelledUpgradeSaysNoMore()
+{
+    Rig rig({"--upgrade-ms", "3000"});
+    QVERIFY(rig.Found());
+    const QString path = m_media.filePath("cancel.bin");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(Package("3.2.0.0", "KY-C16", "payload"));
+    f.close();
+    KUpgradeNet upgrade;
+    QVERIFY(rig.Attach(upgrade));
+    upgrade.SetPollInterval(100);
+    upgrade.SetUpgradeFile(path);
+    QSignalSpy processed(&upgrade, &KUpgradeNet::Processed);
+    QSignalSpy done(&upgrade, &KUpgradeNet::UpgradeStatus);
+    upgrade.StartUpgrade();
+    QTRY_VERIFY_WITH_TIMEOUT(!processed.isEmpty() && processed.last().at(1).toInt() == 100, 5000);
+    upgrade.CancelGetResult();
+    QTest::qWait(1000);
+    QVERIFY(done.isEmpty());
+    QVERIFY(!QFile::exists(rig.Dir(upgrade.device_id) + "/firmware.bin"));
 }
 
 void TestDevnetRequests::macRenewal_data()

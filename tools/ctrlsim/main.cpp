@@ -6,10 +6,16 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <malloc.h>
+
 using namespace Ky;
 
 int main(int argc, char** argv)
 {
+    // Chunks of a few hundred KiB are allocated and freed for every request; keep that memory
+    // in the heap instead of mapping and zeroing fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrova-ctrlsim"));
     QCommandLineParser parser;
