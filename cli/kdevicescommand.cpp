@@ -79,9 +79,11 @@ int KDevicesCommand::Run(const QStringList& args, Streams& io)
     if (code != Continue)
         return code;
     int waitMs = kDefaultWaitMs;
-    if (parser.isSet(waitOption) && !KDeviceSearch::ParseWait(parser.value(waitOption), &waitMs))
-        return Usage(io, QStringLiteral("--wait takes milliseconds from 0 to 600000, not '%1'")
-                             .arg(parser.value(waitOption)));
+    if (parser.isSet(waitOption)) {
+        if (const QString wrong = KDeviceSearch::ParseWait(parser.value(waitOption), &waitMs);
+            !wrong.isEmpty())
+            return Usage(io, wrong);
+    }
 
     KDeviceSearch search;
     const QList<KDeviceInfo> devices = search.Wait(waitMs);

@@ -1,5 +1,6 @@
 #include "kdevicesearch.h"
 
+#include "kclicommand.h"
 #include "ksearchservice.h"
 
 #include <QEventLoop>
@@ -63,14 +64,11 @@ QList<KDeviceInfo> KDeviceSearch::Wait(int ms, const QStringList& wanted)
     return found;
 }
 
-bool KDeviceSearch::ParseWait(const QString& text, int* ms)
+QString KDeviceSearch::ParseWait(const QString& text, int* ms)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 0 || value > 600000)
-        return false;
-    *ms = value;
-    return true;
+    if (ParseNumber(text, 0, 600000, ms))
+        return QString();
+    return QStringLiteral("--wait takes milliseconds from 0 to 600000, not '%1'").arg(text);
 }
 
 } // namespace Ky::Cli

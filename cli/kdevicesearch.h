@@ -27,8 +27,8 @@ public:
     QList<KDeviceInfo> Wait(int ms, const QStringList& wanted = {});
     KSearchService* service() const { return m_service.get(); }
 
-    // The value of --wait: 0..600000 ms; false when it is not such a number.
-    static bool ParseWait(const QString& text, int* ms);
+    // The value of --wait: 0..600000 ms. The usage error to report, or empty when ms was set.
+    static QString ParseWait(const QString& text, int* ms);
 
 private:
     std::unique_ptr<KSearchService> m_service;

@@ -144,16 +144,6 @@ private:
     std::vector<std::unique_ptr<DeviceSend>>* m_devices = nullptr;
 };
 
-bool ParseBounded(const QString& text, int low, int high, int* value)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < low || v > high)
-        return false;
-    *value = v;
-    return true;
-}
-
 } // namespace
 
 QString KSendCommand::summary() const
@@ -214,17 +204,19 @@ int KSendCommand::Run(const QStringList& args, Streams& io)
         }
     }
     int waitMs = kDefaultWaitMs;
-    if (parser.isSet(waitOption) && !KDeviceSearch::ParseWait(parser.value(waitOption), &waitMs))
-        return Usage(io, QStringLiteral("--wait takes milliseconds from 0 to 600000, not '%1'")
-                             .arg(parser.value(waitOption)));
+    if (parser.isSet(waitOption)) {
+        if (const QString wrong = KDeviceSearch::ParseWait(parser.value(waitOption), &waitMs);
+            !wrong.isEmpty())
+            return Usage(io, wrong);
+    }
     int parallel = kDefaultParallel;
     if (parser.isSet(parallelOption) &&
-        !ParseBounded(parser.value(parallelOption), 1, 64, &parallel))
+        !ParseNumber(parser.value(parallelOption), 1, 64, &parallel))
         return Usage(io, QStringLiteral("--parallel takes a number from 1 to 64, not '%1'")
                              .arg(parser.value(parallelOption)));
     int deviceTimeoutMs = kDefaultDeviceTimeoutMs;
     if (parser.isSet(timeoutOption) &&
-        !ParseBounded(parser.value(timeoutOption), 1000, 86400000, &deviceTimeoutMs))
+        !ParseNumber(parser.value(timeoutOption), 1000, 86400000, &deviceTimeoutMs))
         return Usage(io,
                      QStringLiteral("--timeout takes milliseconds from 1000 to 86400000, not '%1'")
                          .arg(parser.value(timeoutOption)));

@@ -33,16 +33,6 @@ struct Options
     int at = -1;
 };
 
-bool ParseNumber(const QString& text, int low, int high, int* value)
-{
-    bool ok = false;
-    const int parsed = text.toInt(&ok);
-    if (!ok || parsed < low || parsed > high)
-        return false;
-    *value = parsed;
-    return true;
-}
-
 // The picture format the output's suffix names ("jpg" gives JPEG), empty when no installed
 // writer knows it.
 QByteArray FormatOf(const QString& output)
