@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include <limits>
+
 using namespace Ky;
 
 using namespace SimRig;
@@ -295,6 +297,10 @@ void TestDevnetEndToEnd::controllerRefusesHostileRequests_data()
     QTest::newRow("program names a file not held")
         << int(ProgramSet) << KWireWriter().u32(1).str("a.png").str(md5).data() << 5;
     QTest::newRow("truncated time") << int(TimeSet) << QByteArray("\x01\x02", 2) << 23;
+    QTest::newRow("time before 1970")
+        << int(TimeSet) << KWireWriter().i64(std::numeric_limits<qint64>::min()).data() << 20;
+    QTest::newRow("time after 9999")
+        << int(TimeSet) << KWireWriter().i64(std::numeric_limits<qint64>::max()).data() << 20;
 }
 
 void TestDevnetEndToEnd::controllerRefusesHostileRequests()

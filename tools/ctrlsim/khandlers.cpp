@@ -271,6 +271,10 @@ int TimeSet(Session& s, KWireReader& in, KWireWriter&)
     qint64 ms = 0;
     if (!in.i64(&ms))
         return StatusParseFailed;
+    // A controller's clock runs from 1970 to the end of year 9999.
+    constexpr qint64 kLatest = 253402300799999LL;
+    if (ms < 0 || ms > kLatest)
+        return StatusSetTimeFailed;
     s.controller->clockOffsetMs = ms - QDateTime::currentMSecsSinceEpoch();
     s.emulator->Event(QStringLiteral("time %1 %2")
                           .arg(s.controller->info.id,
