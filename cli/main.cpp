@@ -7,6 +7,7 @@
 
 #include "kaddcommand.h"
 #include "kappconfig.h"
+#include "kbrightnesscommand.h"
 #include "kclicommand.h"
 #include "kdevicescommand.h"
 #include "kexportcommand.h"
@@ -19,6 +20,7 @@
 #include "kprompt.h"
 #include "ksendcommand.h"
 #include "ksnapshotcommand.h"
+#include "kusbcommand.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -48,6 +50,8 @@ std::vector<std::unique_ptr<KCliCommand>> Commands()
     commands.push_back(std::make_unique<KModelsCommand>());
     commands.push_back(std::make_unique<KPluginsCommand>());
     commands.push_back(std::make_unique<KHwCommand>());
+    commands.push_back(std::make_unique<KUsbCommand>());
+    commands.push_back(std::make_unique<KBrightnessCommand>());
     return commands;
 }
 

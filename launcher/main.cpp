@@ -1,12 +1,17 @@
 #include "kappconfig.h"
 #include "klog.h"
 #include "kprompt.h"
+#include "ktranslation.h"
+#include "ktreewidget.h"
 #include "kworkbench.h"
 #include "launcherlogging.h"
+#include "localmessage.h"
 #include "singleapplication.h"
+#include "startmessage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +86,8 @@ int main(int argc, char* argv[])
     Ky::InstallLogHandler();
     QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
     QCoreApplication::setApplicationVersion(Ky::KAppConfig::Version());
+    // Ties the windows to the desktop entry (icon, name, the dock's grouping).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVA_APP_ID));
     if (AsksForTextOnly(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* app = new QApplication(argc, argv);
@@ -98,7 +105,18 @@ int main(int argc, char* argv[])
     // running instance must leave that instance's "config.xml", "config.ini" and "log.txt"
     // alone, so it reads and writes nothing in the data root.
     auto* guard = new Ky::SingleApplication(InstanceKey(), app);
-    switch (guard->handOver(QString(), kHandOverPatience)) {
+    // A frame of the channel holds the length and the text in UTF-16.
+    int handed = 0;
+    const QString message =
+        Ky::StartMessage::Encode(options.files, (Ky::kMaxFrameSize - 4) / 2, &handed);
+    if (handed < options.files.size() && guard->isRunning())
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "main", "Only the first %1 of %2 projects fit into the "
+                                            "message to the running instance.")
+                                    .arg(handed)
+                                    .arg(options.files.size())));
+    switch (guard->handOver(message, kHandOverPatience)) {
     case Ky::SingleApplication::HandOver::BecameFirst:
         break;
     case Ky::SingleApplication::HandOver::Delivered:
@@ -123,11 +141,26 @@ int main(int argc, char* argv[])
 
     Ky::KAppConfig::instance();
     OpenLog((Ky::KAppConfig::AppDir() + QStringLiteral("log.txt")).toUtf8().constData());
+    // With no language chosen yet: the installer's, else the system's (the window applies it).
+    Ky::KTranslation::instance()->ChooseFirstStartLanguage(Ky::KAppConfig::s_setting,
+                                                           QLocale::system().uiLanguages());
 
     Ky::KWorkbench* window = Ky::KWorkbench::instance();
     window->SetStartOptions(options.files, options.play);
     QObject::connect(guard, &Ky::SingleApplication::messageReceived, window,
-                     &Ky::KWorkbench::handleMessage);
+                     [window](const QString& message) {
+                         const QStringList files = Ky::StartMessage::Files(message);
+                         if (files.isEmpty()) {
+                             window->handleMessage(message);
+                             return;
+                         }
+                         // Opening a project is no second start to warn about.
+                         if (auto* tree = window->findChild<Ky::KTreeWidget*>())
+                             tree->Open(files);
+                         window->showNormal();
+                         window->raise();
+                         window->activateWindow();
+                     });
     const int rc = app->exec();
 
     Ky::KWorkbench::Destroy();

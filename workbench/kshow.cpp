@@ -457,6 +457,8 @@ void KShow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QImage frame = CaptureRenderFrame();
+    // The frame is the whole sign, opaque: a copy, not a blend.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!frame.isNull())
         painter.drawImage(0, 0, frame);
     // Between a resize and the restore the frame may be smaller: the rest is an unlit sign.

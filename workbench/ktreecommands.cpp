@@ -4,6 +4,7 @@
 #include "inodeplugin.h"
 #include "kappconfig.h"
 #include "kcontrollernode.h"
+#include "kexportusb.h"
 #include "kfileutil.h"
 #include "kkeys.h"
 #include "klist.h"
@@ -13,6 +14,7 @@
 #include "knodeinserter.h"
 #include "kpluginmanager.h"
 #include "kprompt.h"
+#include "kremovabledisks.h"
 #include "ktreewidget.h"
 
 #include <QDir>
@@ -54,6 +56,35 @@ bool SamePath(const QString& a, const QString& b)
 
 KTreeCommands::KTreeCommands(KTreeWidget* tree) : m_tree(tree)
 {
+    m_exportUsb = new KExportUsb;
+    m_exportUsb->SetModel(tree->GetModel());
+}
+
+KTreeCommands::~KTreeCommands()
+{
+    delete m_exportUsb;
+}
+
+void KTreeCommands::ExportUsb()
+{
+    KControllerNode* screen = CurrentScreen();
+    if (!screen)
+        return;
+    if (!screen->NodeAlready()) {
+        Prompt::Warning(m_tree->Owner(), tr("Warning"),
+                        tr("The project is not ready, please wait..."));
+        return;
+    }
+    QString note;
+    QList<KDiskInfo> disks = KRemovableDisks::List(&note);
+    if (disks.isEmpty()) {
+        QString text = tr("No U-disk detected!");
+        if (!note.isEmpty())
+            text += QLatin1Char('\n') + note;
+        Prompt::Warning(m_tree->Owner(), tr("Warning"), text);
+        return;
+    }
+    m_exportUsb->SetInfo(disks, screen);
 }
 
 KControllerNode* KTreeCommands::CurrentScreen() const

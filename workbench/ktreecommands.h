@@ -7,6 +7,7 @@
 namespace Ky {
 
 class KControllerNode;
+class KExportUsb;
 class KNode;
 class KTreeWidget;
 
@@ -19,6 +20,9 @@ class KTreeCommands
 
 public:
     explicit KTreeCommands(KTreeWidget* tree);
+    ~KTreeCommands();
+    KTreeCommands(const KTreeCommands&) = delete;
+    KTreeCommands& operator=(const KTreeCommands&) = delete;
 
     void Open();
     void Open(const QStringList& files);
@@ -30,6 +34,9 @@ public:
     void Export();
     void AddSourceFile();
     void AddSourceFiles(const QStringList& files);
+    // Lists the removable disks and opens the U-disk dialog for the current screen.
+    void ExportUsb();
+    KExportUsb* ExportUsbDialog() const { return m_exportUsb; }
 
     // Keeps only the associated devices of model ("<model>-..." IDs).
     static void KeepDevicesOf(KControllerNode* screen, const QString& model);
@@ -54,6 +61,7 @@ private:
     KNode* TargetForContents();
 
     KTreeWidget* m_tree;
+    KExportUsb* m_exportUsb = nullptr; // created once, reused by every export
 };
 
 } // namespace Ky

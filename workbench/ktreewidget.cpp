@@ -463,7 +463,12 @@ void KTreeWidget::Send()
 void KTreeWidget::ExportUsb()
 {
     if (HasScreenOrWarn())
-        NotAvailable();
+        m_commands->ExportUsb();
+}
+
+KExportUsb* KTreeWidget::ExportUsbDialog() const
+{
+    return m_commands->ExportUsbDialog();
 }
 
 void KTreeWidget::DeviceAssociate()

@@ -19,6 +19,7 @@ namespace Ky {
 
 class IDataAccess;
 class KControllerNode;
+class KExportUsb;
 class KModel;
 class KNode;
 class KTreeCommands;
@@ -37,6 +38,9 @@ public:
     static void Destroy();
 
     KModel* GetModel() const { return m_model; }
+    // The U-disk dialog, created once with the tree; its Generator signals go to the output
+    // generator.
+    KExportUsb* ExportUsbDialog() const;
     // The node of the current item, or null.
     KNode* CurrentNode() const;
     QList<KControllerNode*> Screens() const;

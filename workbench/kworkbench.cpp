@@ -3,6 +3,7 @@
 #include "inodeclient.h"
 #include "inodeplugin.h"
 #include "kappconfig.h"
+#include "kbrightsetting.h"
 #include "kcontrollernode.h"
 #include "kframenode.h"
 #include "klogging.h"
@@ -87,7 +88,7 @@ const FixedAction kFixedActions[] = {
     {"boot_logo", nullptr, ":/images/boot_logo.png", QT_TR_NOOP("Boot Screen"),
      QKeySequence::UnknownKey, Target::Window, SLOT(BootLogo()), false},
     {"bright_setting", "control", ":/images/bright_setting.png", QT_TR_NOOP("Brightness Setting"),
-     QKeySequence::UnknownKey, Target::Window, SLOT(BrightSetting()), false},
+     QKeySequence::UnknownKey, Target::Window, SLOT(BrightSetting()), true},
     {"timing_setting", "control", ":/images/time.png", QT_TR_NOOP("Time Correction"),
      QKeySequence::UnknownKey, Target::Window, SLOT(OnTiming()), false},
     {"DeviceReboot", "control", ":/images/update.png", QT_TR_NOOP("Device Reboot"),
@@ -682,7 +683,9 @@ void KWorkbench::BootLogo()
 
 void KWorkbench::BrightSetting()
 {
-    qCDebug(lcCore) << "brightness dialog not available yet";
+    auto* dialog = new KBrightSetting(false, false, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void KWorkbench::OnTiming()

@@ -1,7 +1,9 @@
 // The preview window at work: the real KShow and play manager playing a 1920 x 1080 screen of
 // 16 areas, each moving two pictures in and out without pause, for 10 s of wall-clock time on
-// one core. Prints "figure: value unit" lines, the headline last. With BENCH_DEBUG_LATE set it
-// also prints when each late frame came, to tell start-up costs from ones spread over the run.
+// one core. Prints "figure: value unit" lines, the headline last. A bare clock on the same core
+// runs as long afterwards, as the reference for what the machine itself lets through. With
+// BENCH_DEBUG_LATE set it also prints when each late frame came and every event that held the
+// GUI thread longer than 15 ms.
 
 #include "kcontrollernode.h"
 #include "keffectnode.h"
@@ -82,6 +84,55 @@ QString SavePicture(const QTemporaryDir& dir, QSize size, int seed)
     return image.save(path, "PNG") ? path : QString();
 }
 
+struct LateCount
+{
+    int late = 0;
+    qint64 longest = 0;
+};
+
+// Counts gaps longer than two periods between consecutive times (ns).
+LateCount CountLate(const std::vector<qint64>& times, const char* label)
+{
+    LateCount count;
+    for (size_t i = 1; i < times.size(); ++i) {
+        const qint64 gap = times[i] - times[i - 1];
+        count.longest = std::max(count.longest, gap);
+        if (gap > 2LL * Interval * 1000000LL) {
+            ++count.late;
+            if (qEnvironmentVariableIsSet("BENCH_DEBUG_LATE"))
+                std::printf("%s late at %.0f ms: %.1f ms\n", label, (times[i] - times[0]) / 1e6,
+                            gap / 1e6);
+        }
+    }
+    return count;
+}
+
+// What the machine itself gives: a bare clock on the same core that sleeps to each frame's
+// deadline and works 6 ms, as long as the measured run. Frames it misses are not the
+// preview's doing (a virtual machine's stolen time, other processes).
+LateCount ReferenceClock()
+{
+    std::vector<qint64> times;
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < RunMs / Interval; ++i) {
+        next.tv_nsec += Interval * 1000000L;
+        if (next.tv_nsec >= 1000000000L) {
+            next.tv_nsec -= 1000000000L;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        const qint64 start = clock.nsecsElapsed();
+        volatile unsigned spin = 0;
+        while (clock.nsecsElapsed() - start < 6000000)
+            spin = spin + 1;
+        times.push_back(clock.nsecsElapsed());
+    }
+    return CountLate(times, "reference");
+}
+
 // Counts the frames the window paints and the gaps between them.
 class PaintClock : public QObject
 {
@@ -108,6 +159,31 @@ private:
     std::vector<qint64> m_times;
 };
 
+// With BENCH_DEBUG_LATE set: every event that keeps the GUI thread longer than 15 ms.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!m_debug)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer timer;
+        timer.start();
+        const int type = event->type();
+        const char* name = receiver->metaObject()->className();
+        const char* parent = receiver->parent() ? receiver->parent()->metaObject()->className() : "";
+        const bool result = QApplication::notify(receiver, event);
+        if (timer.elapsed() > 15)
+            std::printf("slow event %d to %s (in %s): %lld ms\n", type, name, parent,
+                        static_cast<long long>(timer.elapsed()));
+        return result;
+    }
+
+private:
+    bool m_debug = qEnvironmentVariableIsSet("BENCH_DEBUG_LATE");
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,7 +193,7 @@ int main(int argc, char** argv)
     QTemporaryDir data;
     if (!qEnvironmentVariableIsSet("KESTROVA_APPDIR"))
         qputenv("KESTROVA_APPDIR", data.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     PinToOneCore();
 
     KPluginManager* plugins = KPluginManager::instance();
@@ -189,26 +265,18 @@ int main(int argc, char** argv)
     const double waited = RunQueueWaitSeconds() - waitStart;
 
     const std::vector<qint64>& times = clock->times();
-    int late = 0;
-    qint64 longest = 0;
-    for (size_t i = 1; i < times.size(); ++i) {
-        const qint64 gap = times[i] - times[i - 1];
-        longest = std::max(longest, gap);
-        // Late by more than one interval: the next frame came after twice the period.
-        if (gap > 2LL * Interval * 1000000LL) {
-            ++late;
-            if (qEnvironmentVariableIsSet("BENCH_DEBUG_LATE"))
-                std::printf("late at %.0f ms: %.1f ms\n", (times[i] - times[0]) / 1e6, gap / 1e6);
-        }
-    }
+    const LateCount preview = CountLate(times, "preview");
+    const LateCount reference = ReferenceClock();
     const double fps = double(times.size()) / seconds;
     std::printf("screen: %dx%d px\n", Width, Height);
     std::printf("areas: %d moving\n", Columns * Rows);
     std::printf("interval: %d ms\n", Interval);
     std::printf("run: %.2f s\n", seconds);
     std::printf("frames: %zu frames\n", times.size());
-    std::printf("longest gap: %.1f ms\n", longest / 1e6);
-    std::printf("late frames: %d frames\n", late);
+    std::printf("longest gap: %.1f ms\n", preview.longest / 1e6);
+    std::printf("reference clock longest gap: %.1f ms\n", reference.longest / 1e6);
+    std::printf("reference clock late frames: %d frames\n", reference.late);
+    std::printf("late frames: %d frames\n", preview.late);
     std::printf("waiting for a core: %.3f s/s\n", waited / seconds);
     std::printf("cpu: %.3f s/s\n", cpu / seconds);
     std::printf("frames composed: %.1f frames/s\n", fps);

@@ -5,6 +5,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+// Where share/kestrova and lib/kestrova/plugins lie relative to bin/ once installed (set by the
+// build from the install layout).
+#ifndef KESTROVA_REL_DATADIR
+#define KESTROVA_REL_DATADIR "../share/kestrova"
+#endif
+#ifndef KESTROVA_REL_PLUGINDIR
+#define KESTROVA_REL_PLUGINDIR "../lib/kestrova/plugins"
+#endif
+
 namespace Ky {
 
 namespace {
@@ -28,11 +37,8 @@ bool IsWritableDir(const QString& dir)
 
 } // namespace
 
-QString KAppPaths::BinDir()
+QString KAppPaths::ExecutableDir()
 {
-    const QString overridden = qEnvironmentVariable("KESTROVA_BIN_DIR");
-    if (!overridden.isEmpty())
-        return WithSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
     if (QCoreApplication::instance())
         return WithSlash(QCoreApplication::applicationDirPath());
     // No application object yet: fall back to the running executable.
@@ -41,13 +47,48 @@ QString KAppPaths::BinDir()
                          .section(QLatin1Char('/'), 0, -2));
 }
 
+bool KAppPaths::IsInstalledLayout(const QString& executableDir)
+{
+    // The build tree (and a portable copy of it) carries its payload beside the executables;
+    // an installed tree keeps it under share/, and must never be taken for a portable one.
+    const QDir bin(executableDir);
+    if (QFileInfo::exists(bin.filePath(QStringLiteral("config.xml"))))
+        return false;
+    return QFileInfo(bin.filePath(QStringLiteral(KESTROVA_REL_DATADIR "/config.xml"))).isFile();
+}
+
+QString KAppPaths::BinDir()
+{
+    const QString overridden = qEnvironmentVariable("KESTROVA_BIN_DIR");
+    if (!overridden.isEmpty())
+        return WithSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
+    const QString exeDir = ExecutableDir();
+    if (IsInstalledLayout(exeDir))
+        return WithSlash(QDir::cleanPath(exeDir + QStringLiteral(KESTROVA_REL_DATADIR)));
+    return exeDir;
+}
+
+QString KAppPaths::PluginDir()
+{
+    if (qEnvironmentVariableIsEmpty("KESTROVA_BIN_DIR")) {
+        const QString exeDir = ExecutableDir();
+        if (IsInstalledLayout(exeDir))
+            return WithSlash(QDir::cleanPath(exeDir + QStringLiteral(KESTROVA_REL_PLUGINDIR)));
+    }
+    return BinDir() + QStringLiteral("plugins/");
+}
+
 QString KAppPaths::AppDir()
 {
     const QString fromEnv = qEnvironmentVariable("KESTROVA_APPDIR");
     if (!fromEnv.isEmpty())
         return EnsureDir(fromEnv);
+    // A portable tree (the build tree too) keeps its data beside the executable when it may
+    // write there. An installed program never writes beside its files, even as root.
     const QString bin = BinDir();
-    if (IsWritableDir(bin))
+    const bool installed =
+        qEnvironmentVariableIsEmpty("KESTROVA_BIN_DIR") && IsInstalledLayout(ExecutableDir());
+    if (!installed && IsWritableDir(bin))
         return bin;
     // Not AppDataLocation: that follows the application name, and the program and the
     // command-line tool must share one data root.
@@ -105,7 +146,7 @@ QString KAppPaths::GetUniqueName(const QString& dir, const QString& name, int fi
 
 QString KAppPaths::InstallerLanguageFile()
 {
-    // The package installs it beside the executable: [Install] Language=<code>.
+    // Shipped with the read-only payload: [Install] Language=<code>.
     return BinDir() + QStringLiteral("installer.ini");
 }
 

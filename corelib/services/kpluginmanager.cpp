@@ -65,7 +65,7 @@ QString KPluginManager::PluginSuffix()
 
 QString KPluginManager::Directory()
 {
-    return KAppConfig::BinDir() + QStringLiteral("plugins");
+    return QDir::cleanPath(KAppPaths::PluginDir());
 }
 
 void KPluginManager::Load()

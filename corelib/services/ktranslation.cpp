@@ -1,8 +1,14 @@
 #include "ktranslation.h"
 
 #include "kappconfig.h"
+#include "kapppaths.h"
+#include "klogging.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 namespace Ky {
@@ -45,7 +51,8 @@ const char* const kErrorTexts[] = {
 constexpr int kErrorCount = int(sizeof kErrorTexts / sizeof kErrorTexts[0]);
 } // namespace
 
-KTranslation::KTranslation() : m_translator(new QTranslator(this))
+KTranslation::KTranslation()
+    : m_translator(new QTranslator(this)), m_qtTranslator(new QTranslator(this))
 {
 }
 
@@ -81,12 +88,80 @@ void KTranslation::set_language(const QString& name)
     if (working.name == m_language)
         return;
     m_language = working.name;
+    // The toolkit's texts first, so that ours come before them in the lookup. A copy shipped
+    // with our translations wins over the system's; English needs none.
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    const QString locale = LocaleOf(working);
+    if (!locale.isEmpty() && !locale.startsWith(QLatin1String("en"))) {
+        const QString file = QStringLiteral("qtbase_") + locale;
+        if (m_qtTranslator->load(file, KAppConfig::BinDir() + QStringLiteral("translations")) ||
+            m_qtTranslator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(m_qtTranslator);
+        else
+            qCDebug(lcCore) << "no toolkit translation for" << locale;
+    }
     if (m_translator->load(KAppConfig::BinDir() + working.file)) {
         // Installing again moves the translator to the front.
         QCoreApplication::removeTranslator(m_translator);
         QCoreApplication::installTranslator(m_translator);
     }
     Q_EMIT LanguageChanged();
+}
+
+QString KTranslation::LocaleOf(const KLang& lang)
+{
+    const QString base = QFileInfo(lang.file).completeBaseName();
+    const int cut = base.indexOf(QLatin1Char('_'));
+    return cut < 0 ? QString() : base.mid(cut + 1);
+}
+
+QString KTranslation::LanguageForLocale(const QStringList& uiLanguages) const
+{
+    const auto find = [&](bool territoryToo) -> QString {
+        for (const QString& wish : uiLanguages) {
+            const QLocale wanted(wish);
+            if (wanted.language() == QLocale::C || wanted.language() == QLocale::AnyLanguage)
+                continue;
+            for (const KLang& lang : m_languages) {
+                const QString name = LocaleOf(lang);
+                if (name.isEmpty())
+                    continue;
+                const QLocale offered(name);
+                if (offered.language() == wanted.language() &&
+                    (!territoryToo || offered.territory() == wanted.territory()))
+                    return lang.name;
+            }
+        }
+        return QString();
+    };
+    const QString exact = find(true);
+    return exact.isEmpty() ? find(false) : exact;
+}
+
+QString KTranslation::FirstStartLanguage(const QString& installerCode,
+                                         const QStringList& uiLanguages) const
+{
+    if (!installerCode.isEmpty()) {
+        for (const KLang& lang : m_languages)
+            if (lang.nsisLanguage == installerCode)
+                return lang.name;
+    }
+    return LanguageForLocale(uiLanguages);
+}
+
+bool KTranslation::ChooseFirstStartLanguage(QSettings* settings,
+                                            const QStringList& uiLanguages) const
+{
+    if (!settings || !settings->value(QStringLiteral("lang")).toString().isEmpty())
+        return false;
+    const QSettings installer(KAppPaths::InstallerLanguageFile(), QSettings::IniFormat);
+    const QString name = FirstStartLanguage(
+        installer.value(QStringLiteral("Install/Language")).toString(), uiLanguages);
+    qCDebug(lcCore) << "first start: system languages" << uiLanguages << "give" << name;
+    if (name.isEmpty())
+        return false;
+    settings->setValue(QStringLiteral("lang"), name);
+    return true;
 }
 
 QString KTranslation::translate(const char* context, const char* source) const

@@ -1,5 +1,6 @@
-// Starts the real executable: a second start hands over and leaves, the log starts empty,
-// and a crashed first instance does not keep later starts from becoming the first.
+// Starts the real executable: a second start hands over and leaves (with its projects, which
+// the running instance opens), the log starts empty, a crashed first instance does not keep
+// later starts from becoming the first, and a first start takes the system's language.
 
 #include "ktestmain.h"
 #include "localmessage.h"
@@ -14,6 +15,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 
@@ -26,6 +28,10 @@ using Ky::SingleApplication;
 namespace {
 
 const QByteArray kRunningLine = "prompt: Warning: Kestrova is running!";
+const QByteArray kRunningLineChinese = "prompt: 警告: Kestrova 正在运行！";
+
+// Environment changes for one start; an empty value removes the variable.
+using EnvChanges = QMap<QString, QString>;
 
 QString Executable()
 {
@@ -76,10 +82,15 @@ private Q_SLOTS:
     void simultaneousStartsLeaveOneRunning();
     void commandLineOptions_data();
     void commandLineOptions();
+    void handedOverProjectsOpenInTheRunningInstance();
+    void firstStartTakesTheSystemLanguage_data();
+    void firstStartTakesTheSystemLanguage();
 
 private:
-    // Starts the program with this test's key and data root, without waiting.
-    QProcess* Launch(const QStringList& arguments = {});
+    // Starts the program with this test's key and data root, without waiting. The locale is
+    // C unless `env` says otherwise, so the texts are the English sources.
+    QProcess* Launch(const QStringList& arguments = {}, const EnvChanges& env = {},
+                     const QString& workingDirectory = QString());
     QProcess* Start();
     void RemoveLeftovers();
     // True once the instance of our key answers a connection with its greeting.
@@ -124,7 +135,8 @@ void TestLauncherProcess::RemoveLeftovers()
     QLocalServer::removeServer(m_serverName);
 }
 
-QProcess* TestLauncherProcess::Launch(const QStringList& arguments)
+QProcess* TestLauncherProcess::Launch(const QStringList& arguments, const EnvChanges& changes,
+                                      const QString& workingDirectory)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -133,9 +145,20 @@ QProcess* TestLauncherProcess::Launch(const QStringList& arguments)
     env.insert(QStringLiteral("KESTROVA_NONINTERACTIVE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KESTROVA_NET"), QStringLiteral("loopback"));
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        if (it.value().isEmpty())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     process->setProcessEnvironment(env);
     process->setProgram(Executable());
     process->setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process->setWorkingDirectory(workingDirectory);
     QProcess* raw = process.get();
     connect(raw, &QProcess::readyReadStandardError, this,
             [this, raw] { m_stderr[raw] += raw->readAllStandardError(); });
@@ -403,6 +426,77 @@ void TestLauncherProcess::commandLineOptions()
     QTest::qWait(300);
     QVERIFY2(!Stderr(first).contains(kRunningLine), "the option reached the running instance");
     QCOMPARE(Snapshot(m_appDir->path()), before);
+}
+
+void TestLauncherProcess::handedOverProjectsOpenInTheRunningInstance()
+{
+    // What the file manager does when a project file is opened while the program runs. The
+    // project is damaged, so the running instance's attempt to open it shows on its standard
+    // error, naming the file by its absolute path although the later start named it relatively.
+    QProcess* first = Start();
+    QVERIFY(first);
+    QVERIFY(WaitUntilServing(first));
+    QTemporaryDir projects;
+    QVERIFY(projects.isValid());
+    {
+        QFile broken(projects.filePath(QStringLiteral("broken.boo")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<Node Level=\"1\" Type=");
+    }
+
+    QProcess* second = Launch({QStringLiteral("broken.boo")}, {}, projects.path());
+    QVERIFY(second->waitForFinished(5000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+
+    const QByteArray opened =
+        "Open " + projects.filePath(QStringLiteral("broken.boo")).toUtf8() + " error!";
+    QTRY_VERIFY2_WITH_TIMEOUT(Stderr(first).contains(opened), Stderr(first).constData(), 5000);
+    QCOMPARE(first->state(), QProcess::Running);
+    // Opening a project is no repeated start to warn about.
+    QVERIFY2(!Stderr(first).contains(kRunningLine), Stderr(first).constData());
+}
+
+void TestLauncherProcess::firstStartTakesTheSystemLanguage_data()
+{
+    QTest::addColumn<EnvChanges>("env");
+    QTest::addColumn<QString>("stored");     // "lang" in config.ini before the start
+    QTest::addColumn<QByteArray>("running"); // the running instance's warning
+    QTest::addColumn<QString>("language");   // "lang" in config.ini afterwards
+    const QString chinese = QStringLiteral("简体中文");
+    QTest::newRow("zh_CN.UTF-8") << EnvChanges{{"LC_ALL", "zh_CN.UTF-8"}} << ""
+                                 << kRunningLineChinese << chinese;
+    QTest::newRow("LANG alone") << EnvChanges{{"LC_ALL", ""}, {"LANG", "zh_CN.UTF-8"}} << ""
+                                << kRunningLineChinese << chinese;
+    QTest::newRow("C locale: the default") << EnvChanges{} << "" << kRunningLine << "";
+    QTest::newRow("a stored choice stays")
+        << EnvChanges{{"LC_ALL", "zh_CN.UTF-8"}} << "English" << kRunningLine << "English";
+}
+
+void TestLauncherProcess::firstStartTakesTheSystemLanguage()
+{
+    QFETCH(EnvChanges, env);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, running);
+    QFETCH(QString, language);
+    const QString ini = m_appDir->filePath(QStringLiteral("config.ini"));
+    if (!stored.isEmpty()) {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("lang"), stored);
+    }
+
+    QProcess* first = Launch({}, env);
+    QVERIFY(first->waitForStarted(5000));
+    QVERIFY(WaitUntilServing(first));
+    QProcess* second = Start();
+    QVERIFY(second);
+    QVERIFY(second->waitForFinished(5000));
+    QCOMPARE(second->exitCode(), 0);
+    // The main window's own texts, after it applied the language.
+    QTRY_VERIFY2_WITH_TIMEOUT(Stderr(first).contains(running), Stderr(first).constData(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        QSettings(ini, QSettings::IniFormat).value(QStringLiteral("lang")).toString(), language,
+        5000);
 }
 
 KESTROVA_TEST_MAIN(TestLauncherProcess)

@@ -1,8 +1,14 @@
 #include "kappconfig.h"
+#include "kapppaths.h"
 #include "ktestmain.h"
 #include "ktranslation.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 
 using namespace Ky;
@@ -21,6 +27,13 @@ private Q_SLOTS:
     void errorCodes_data();
     void errorCodes();
     void chineseErrorText();
+    void toolkitTextsFollowTheLanguage();
+    void localeOfALanguage_data();
+    void localeOfALanguage();
+    void languageForLocale_data();
+    void languageForLocale();
+    void firstStartLanguage_data();
+    void firstStartLanguage();
 
 private:
     static QList<KLang> Languages()
@@ -116,6 +129,125 @@ void TestKTranslation::chineseErrorText()
     // The application's own translators see it too.
     QCOMPARE(QCoreApplication::translate("Ky::KEffectNode", "Gradual Change"),
              QStringLiteral("渐变"));
+}
+
+void TestKTranslation::toolkitTextsFollowTheLanguage()
+{
+    // Standard buttons are the toolkit's texts: they come from its own translation files.
+    KTranslation* service = KTranslation::instance();
+    *service->languages() = Languages();
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    service->set_language(QStringLiteral("Chinese"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    QDialogButtonBox chinese(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(chinese.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    QCOMPARE(chinese.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    // Back to English: the toolkit's Chinese goes too.
+    service->set_language(QStringLiteral("English"));
+    QDialogButtonBox english(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    QCOMPARE(service->translate("Ky::KFrame", "Rotate"), QStringLiteral("Rotate"));
+}
+
+void TestKTranslation::localeOfALanguage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("language and territory") << "translations/kestrova_zh_CN.qm"
+                                            << "zh_CN";
+    QTest::newRow("language only") << "translations/kestrova_en.qm"
+                                   << "en";
+    QTest::newRow("no locale in the name") << "translations/kestrova.qm"
+                                           << "";
+    QTest::newRow("no file") << ""
+                             << "";
+}
+
+void TestKTranslation::localeOfALanguage()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, locale);
+    QCOMPARE(KTranslation::LocaleOf({QStringLiteral("Any"), file, QStringLiteral("1")}), locale);
+}
+
+void TestKTranslation::languageForLocale_data()
+{
+    QTest::addColumn<QStringList>("uiLanguages");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("zh_CN system") << QLocale(QStringLiteral("zh_CN")).uiLanguages() << "Chinese";
+    QTest::newRow("en_US system") << QLocale(QStringLiteral("en_US")).uiLanguages() << "English";
+    QTest::newRow("C locale") << QStringList{QStringLiteral("C")} << "";
+    QTest::newRow("nothing we have") << QStringList{"de-DE", "fr"} << "";
+    QTest::newRow("first wish that fits wins")
+        << QStringList{"de-DE", "zh-CN", "en-US"} << "Chinese";
+    // Another territory of a language we have is better than a language the user did not ask
+    // for at all, but an exact fit further down the list wins over it.
+    QTest::newRow("language alone") << QStringList{"zh-TW"} << "Chinese";
+    QTest::newRow("exact fit before language alone") << QStringList{"en-GB", "zh-CN"} << "Chinese";
+    QTest::newRow("English elsewhere") << QStringList{"en-GB"} << "English";
+    QTest::newRow("empty") << QStringList() << "";
+    QTest::newRow("garbage") << QStringList{"", "??", "zh_CN.UTF-8@x"} << "Chinese";
+}
+
+void TestKTranslation::languageForLocale()
+{
+    QFETCH(QStringList, uiLanguages);
+    QFETCH(QString, language);
+    KTranslation* service = KTranslation::instance();
+    *service->languages() = Languages();
+    QCOMPARE(service->LanguageForLocale(uiLanguages), language);
+}
+
+void TestKTranslation::firstStartLanguage_data()
+{
+    QTest::addColumn<QString>("stored");    // "lang" before the start, empty for none
+    QTest::addColumn<QString>("installer"); // installer.ini's code; "-" for no file
+    QTest::addColumn<QStringList>("uiLanguages");
+    QTest::addColumn<QString>("language"); // "lang" after the start
+    const QStringList chinese = QLocale(QStringLiteral("zh_CN")).uiLanguages();
+    const QStringList german = {QStringLiteral("de-DE")};
+    QTest::newRow("system locale, no installer file") << ""
+                                                      << "-" << chinese << "Chinese";
+    QTest::newRow("installer without a language") << ""
+                                                  << "" << chinese << "Chinese";
+    QTest::newRow("installer wins over the locale") << ""
+                                                    << "1033" << chinese << "English";
+    QTest::newRow("unknown installer code") << ""
+                                            << "9999" << chinese << "Chinese";
+    QTest::newRow("stored choice stays") << "English"
+                                         << "2052" << chinese << "English";
+    QTest::newRow("nothing fits: nothing stored") << ""
+                                                  << "-" << german << "";
+}
+
+void TestKTranslation::firstStartLanguage()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, installer);
+    QFETCH(QStringList, uiLanguages);
+    QFETCH(QString, language);
+    KTranslation* service = KTranslation::instance();
+    *service->languages() = Languages();
+
+    // KAppPaths::BinDir() is the build's payload here; point it at a scratch copy so the
+    // installer file is ours.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QByteArray previousBin = qgetenv("KESTROVA_BIN_DIR");
+    qputenv("KESTROVA_BIN_DIR", bin.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("KESTROVA_BIN_DIR", previousBin); });
+    if (installer != QLatin1String("-")) {
+        QFile file(KAppPaths::InstallerLanguageFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Install]\nLanguage=" + installer.toUtf8() + "\n");
+    }
+    QSettings settings(bin.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    if (!stored.isEmpty())
+        settings.setValue(QStringLiteral("lang"), stored);
+
+    QCOMPARE(service->ChooseFirstStartLanguage(&settings, uiLanguages),
+             stored.isEmpty() && !language.isEmpty());
+    QCOMPARE(settings.value(QStringLiteral("lang")).toString(), language);
 }
 
 KESTROVA_TEST_MAIN(TestKTranslation)

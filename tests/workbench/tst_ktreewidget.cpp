@@ -575,14 +575,20 @@ void TestKTreeWidget::previewActivationSelects()
 void TestKTreeWidget::deviceCommandsAreNotAvailableYet_data()
 {
     QTest::addColumn<QString>("slot");
-    QTest::newRow("send") << "Send";
-    QTest::newRow("U-disk") << "ExportUsb";
-    QTest::newRow("device association") << "DeviceAssociate";
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("send") << "Send"
+                          << "This function is not available yet.";
+    QTest::newRow("U-disk") << "ExportUsb"
+                            << "No U-disk detected!";
+    QTest::newRow("device association") << "DeviceAssociate"
+                                        << "This function is not available yet.";
 }
 
 void TestKTreeWidget::deviceCommandsAreNotAvailableYet()
 {
     QFETCH(QString, slot);
+    QFETCH(QString, answer);
+    qputenv("KESTROVA_REMOVABLE_ROOTS", ""); // no disk plugged in
     KTreeWidget* tree = KTreeWidget::instance();
     QVERIFY(QMetaObject::invokeMethod(tree, qPrintable(slot)));
     QCOMPARE(Messages(), QStringList{"Please Create A Screen First!"});
@@ -590,7 +596,8 @@ void TestKTreeWidget::deviceCommandsAreNotAvailableYet()
     Prompt::Reset();
     NewScreen();
     QVERIFY(QMetaObject::invokeMethod(tree, qPrintable(slot)));
-    QCOMPARE(Messages(), QStringList{"This function is not available yet."});
+    QCOMPARE(Messages(), QStringList{answer});
+    qunsetenv("KESTROVA_REMOVABLE_ROOTS");
 }
 
 void TestKTreeWidget::editScreenChangesSizeAndDropsForeignDevices()

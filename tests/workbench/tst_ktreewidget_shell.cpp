@@ -318,12 +318,16 @@ void TestKTreeWidget::deviceCommandsSayTheyAreNotAvailable()
     Prompt::Reset();
     m_tree->SetScreenInfo(NewScreen());
     QVERIFY(Pick(m_tree, m_tree->CurrentNode()->GetScreenNode(), QStringLiteral("Send")));
+    qputenv("KESTROVA_REMOVABLE_ROOTS", ""); // no disk plugged in
     m_tree->ExportUsb();
+    qunsetenv("KESTROVA_REMOVABLE_ROOTS");
     m_tree->DeviceAssociate();
     records = Prompt::Records();
     QCOMPARE(records.size(), 3);
-    for (const Prompt::Record& record : records)
-        QCOMPARE(record.text, QStringLiteral("This function is not available yet."));
+    const QStringList answers{"This function is not available yet.", "No U-disk detected!",
+                              "This function is not available yet."};
+    for (int i = 0; i < records.size(); ++i)
+        QCOMPARE(records.at(i).text, answers.at(i));
 }
 
 void TestKTreeWidget::canCloseAsksForChangedScreensAndRemembersFiles()

@@ -256,15 +256,17 @@ void TestKWorkbench::menusHoldTheActionsInOrder()
 void TestKWorkbench::maintenanceActionsWaitForTheirDialogs()
 {
     KWorkbench* window = KWorkbench::instance();
-    const QStringList waiting{"hardware_setting", "system_setting", "server_setting", "boot_logo",
-                              "bright_setting",   "timing_setting", "DeviceReboot",   "debug",
-                              "updateDevName",    "upgrade",        "updatemac",      "fixedip"};
+    const QStringList waiting{
+        "hardware_setting", "system_setting", "server_setting", "boot_logo",
+        "timing_setting",   "DeviceReboot",   "debug",          "updateDevName",
+        "upgrade",          "updatemac",      "fixedip"};
     for (const QString& name : waiting) {
         QVERIFY2(window->Action(name), qPrintable(name));
         QVERIFY2(!window->Action(name)->isEnabled(), qPrintable(name));
         QVERIFY2(!window->Action(name)->text().isEmpty(), qPrintable(name));
     }
-    for (const char* name : {"new", "open", "save", "screen_setting", "about", "send"})
+    for (const char* name :
+         {"new", "open", "save", "screen_setting", "about", "send", "bright_setting", "export_usb"})
         QVERIFY2(window->Action(name)->isEnabled(), name);
 }
 

@@ -93,6 +93,9 @@ using Handler = std::function<int(Session&, protocol::KWireReader&, protocol::KW
 QHash<quint16, Handler> Handlers();
 // Screen test, firmware, MAC and hardware documents; added to the table by Handlers().
 void AddMaintenanceHandlers(QHash<quint16, Handler>& table);
+// A request that names a transferred file by its digest: the digest and the held file's name;
+// status 23 for a malformed digest, 5 when the file is not held.
+int TakeHeld(Session& s, protocol::KWireReader& in, QString* md5, QString* name);
 // Writes bytes to dir/name as a whole (never half a file); false when that fails.
 bool WriteStateFile(const Controller& c, const QString& name, const QByteArray& bytes);
 

@@ -176,12 +176,9 @@ int ProgramSet(Session& s, KWireReader& in, KWireWriter&)
 // The boot picture is a held file named in boot.txt; the search answer carries the flag.
 int BootSet(Session& s, KWireReader& in, KWireWriter&)
 {
-    QString md5;
-    if (!in.str(&md5) || !IsDigest(md5))
-        return StatusParseFailed;
-    const QString name = s.controller->held.value(md5);
-    if (name.isEmpty())
-        return StatusFileNotFound;
+    QString md5, name;
+    if (const int status = TakeHeld(s, in, &md5, &name); status != StatusSuccess)
+        return status;
     QSaveFile file(s.controller->dir + QStringLiteral("/boot.txt"));
     const QByteArray line = (name + QLatin1Char(' ') + md5 + QLatin1Char('\n')).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
@@ -198,6 +195,59 @@ int BootRemove(Session& s, KWireReader&, KWireWriter&)
         return StatusRemoveFileFailed;
     s.controller->info.bootPicture = false;
     s.emulator->Event(QStringLiteral("boot %1 removed").arg(s.controller->info.id));
+    return StatusSuccess;
+}
+
+// The brightness plan: a held schedule file copied to luminance_file. A controller that was
+// never given one answers the factory plan, full brightness on both ports.
+const char kFactoryPlan[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<Node>\n"
+                            "    <PortType name=\"Distinguish\">\n"
+                            "        <Attribute Name=\"flags\">0</Attribute>\n"
+                            "    </PortType>\n"
+                            "    <PortType name=\"One\">\n"
+                            "        <Attribute Name=\"bs_default_brightness\">100</Attribute>\n"
+                            "        <Attribute Name=\"bs_setting\">bs_default</Attribute>\n"
+                            "    </PortType>\n"
+                            "    <PortType name=\"Two\">\n"
+                            "        <Attribute Name=\"bs_default_brightness\">100</Attribute>\n"
+                            "        <Attribute Name=\"bs_setting\">bs_default</Attribute>\n"
+                            "    </PortType>\n"
+                            "</Node>\n";
+
+QString LuminancePath(const Session& s)
+{
+    return s.controller->dir + QStringLiteral("/luminance_file");
+}
+
+int LuminanceGet(Session& s, KWireReader&, KWireWriter& out)
+{
+    QFile file(LuminancePath(s));
+    if (!file.exists()) {
+        out.bytes(QByteArray(kFactoryPlan));
+        return StatusSuccess;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return StatusReadFileFailed;
+    const QByteArray plan = file.read(kMaxPayload - 16);
+    out.bytes(plan);
+    return StatusSuccess;
+}
+
+int LuminanceSet(Session& s, KWireReader& in, KWireWriter&)
+{
+    QString md5, name;
+    if (const int status = TakeHeld(s, in, &md5, &name); status != StatusSuccess)
+        return status;
+    QFile source(s.controller->filesDir() + QLatin1Char('/') + name);
+    if (!source.open(QIODevice::ReadOnly))
+        return StatusReadFileFailed;
+    const QByteArray plan = source.readAll();
+    QSaveFile file(LuminancePath(s));
+    if (!file.open(QIODevice::WriteOnly) || file.write(plan) != plan.size() || !file.commit())
+        return StatusWriteFileFailed;
+    s.emulator->Event(
+        QStringLiteral("luminance %1 %2 bytes").arg(s.controller->info.id).arg(plan.size()));
     return StatusSuccess;
 }
 
@@ -284,6 +334,14 @@ int TimeSet(Session& s, KWireReader& in, KWireWriter&)
 
 } // namespace
 
+int TakeHeld(Session& s, KWireReader& in, QString* md5, QString* name)
+{
+    if (!in.str(md5) || !IsDigest(*md5))
+        return StatusParseFailed;
+    *name = s.controller->held.value(*md5);
+    return name->isEmpty() ? StatusFileNotFound : StatusSuccess;
+}
+
 bool WriteStateFile(const Controller& c, const QString& name, const QByteArray& bytes)
 {
     QSaveFile file(c.dir + QLatin1Char('/') + name);
@@ -303,6 +361,8 @@ QHash<quint16, Handler> Handlers()
         {protocol::TimeSet, TimeSet},
         {protocol::BootSet, BootSet},
         {protocol::BootRemove, BootRemove},
+        {protocol::LuminanceGet, LuminanceGet},
+        {protocol::LuminanceSet, LuminanceSet},
         {protocol::RebootGet, RebootGet},
         {protocol::RebootSet, RebootSet},
         {protocol::NetGet, NetGet},

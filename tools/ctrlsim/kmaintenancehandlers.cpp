@@ -31,13 +31,10 @@ int ScreenTest(Session& s, KWireReader& in, KWireWriter&)
 // progress. At the end the package is firmware.bin and its version the main version.
 int UpgradeStart(Session& s, KWireReader& in, KWireWriter&)
 {
-    QString md5;
-    if (!in.str(&md5) || !IsDigest(md5))
-        return StatusParseFailed;
+    QString md5, name;
+    if (const int status = TakeHeld(s, in, &md5, &name); status != StatusSuccess)
+        return status;
     Controller& c = *s.controller;
-    const QString name = c.held.value(md5);
-    if (name.isEmpty())
-        return StatusFileNotFound;
     if (!c.upgradeName.isEmpty() && !c.upgradeDone)
         return StatusBusy;
     QFile package(c.filesDir() + QLatin1Char('/') + name);

@@ -1,4 +1,6 @@
-// icongen <output dir>: draws the launcher's icons and writes icons.qrc beside them.
+// icongen <output dir> [<hicolor dir> <application icon> <mime type icon>]: draws the launcher's
+// icons and writes icons.qrc beside them; with the last three, also the logo as the desktop's
+// application and project file icons at the icon theme's usual sizes.
 
 #include "icons.h"
 
@@ -36,13 +38,41 @@ QByteArray Png(const QImage& image)
     return png;
 }
 
+// <dir>/<n>x<n>/apps/<appIcon>.png and .../mimetypes/<mimeIcon>.png for the usual sizes.
+bool WriteThemeIcons(const QDir& dir, const QString& appIcon, const QString& mimeIcon)
+{
+    const IconGen::Icon* logo = nullptr;
+    for (const IconGen::Icon& icon : IconGen::Icons())
+        if (icon.name == QLatin1String("logo"))
+            logo = &icon;
+    if (!logo)
+        return false;
+    bool ok = true;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QByteArray png = Png(IconGen::Render(*logo, size));
+        const QString base = QStringLiteral("%1x%1/").arg(size);
+        ok = dir.mkpath(base + QStringLiteral("apps")) &&
+             dir.mkpath(base + QStringLiteral("mimetypes")) && ok;
+        ok = WriteFile(
+                 dir.filePath(base + QStringLiteral("apps/") + appIcon + QStringLiteral(".png")),
+                 png) &&
+             ok;
+        ok = WriteFile(dir.filePath(base + QStringLiteral("mimetypes/") + mimeIcon +
+                                    QStringLiteral(".png")),
+                       png) &&
+             ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: icongen <output dir>\n");
+    if (argc != 2 && argc != 5) {
+        std::fprintf(stderr, "usage: icongen <output dir> [<hicolor dir> <application icon> "
+                             "<mime type icon>]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -78,5 +108,9 @@ int main(int argc, char** argv)
     stream << "</qresource>\n</RCC>\n";
     stream.flush();
     ok = WriteFile(out.filePath(QStringLiteral("icons.qrc")), qrc) && ok;
+    if (argc == 5)
+        ok = WriteThemeIcons(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]),
+                             QString::fromLocal8Bit(argv[4])) &&
+             ok;
     return ok ? 0 : 1;
 }
