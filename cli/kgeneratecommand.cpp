@@ -73,12 +73,9 @@ int KGenerateCommand::Run(const QStringList& args, Streams& io)
 
     KProjectSession session;
     QString error;
-    KNode* node = session.Open(positional.at(0), &error);
-    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
-    if (!node)
-        return Fail(io, error);
+    KControllerNode* screen = session.OpenScreen(positional.at(0), &error);
     if (!screen)
-        return Fail(io, QStringLiteral("%1 holds no screen").arg(positional.at(0)));
+        return Fail(io, error);
     QList<KSendFileInfo> files;
     if (const KStatus made = PrepareAndGenerateScreen(session.model(), screen, dir, files); !made)
         return Fail(io, made.error());

@@ -225,12 +225,9 @@ int KSendCommand::Run(const QStringList& args, Streams& io)
     KDeviceSearch search;
     KProjectSession session;
     QString error;
-    KNode* node = session.Open(positional.at(0), &error);
-    if (!node)
-        return Fail(io, error);
-    KControllerNode* screen = node->GetScreenNode();
+    KControllerNode* screen = session.OpenScreen(positional.at(0), &error);
     if (!screen)
-        return Fail(io, QStringLiteral("%1 holds no screen").arg(positional.at(0)));
+        return Fail(io, error);
     // Where the program generates the first screen of a send: the set names its media by
     // path, so the same directory gives the same description bytes, and a controller that
     // holds them is not sent them again.

@@ -152,12 +152,9 @@ int KSnapshotCommand::Run(const QStringList& args, Streams& io)
 
     KProjectSession session;
     QString error;
-    KNode* node = session.Open(options.project, &error);
-    if (!node)
-        return Fail(io, error);
-    KControllerNode* screen = node->GetScreenNode();
+    KControllerNode* screen = session.OpenScreen(options.project, &error);
     if (!screen)
-        return Fail(io, QStringLiteral("%1 holds no screen").arg(options.project));
+        return Fail(io, error);
     if (options.program > screen->children().size()) {
         return Fail(io, QStringLiteral("%1 has %2 program(s), not %3")
                             .arg(options.project)
