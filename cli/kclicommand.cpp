@@ -52,6 +52,16 @@ QString LevelName(KLevel level)
     return QStringLiteral("none");
 }
 
+bool ParseNumber(const QString& text, int low, int high, int* value)
+{
+    bool ok = false;
+    const int parsed = text.toInt(&ok);
+    if (!ok || parsed < low || parsed > high)
+        return false;
+    *value = parsed;
+    return true;
+}
+
 int KCliCommand::Fail(Streams& io, const QString& message, int code) const
 {
     io.err << "kestrova-cli " << name() << ": " << message << Qt::endl;

@@ -45,6 +45,9 @@ private:
 // "screen", "program", ... as the tool prints levels.
 QString LevelName(KLevel level);
 
+// A whole decimal number from low to high: true and value set, or false (value untouched).
+bool ParseNumber(const QString& text, int low, int high, int* value);
+
 // One sub-command group ("hw", later "new", "info", ...). The dispatcher hands it the
 // arguments after the group name.
 class KCliCommand

@@ -3,6 +3,7 @@
 #include "kcontrollernode.h"
 #include "kmodel.h"
 #include "kprojectsession.h"
+#include "kscreenoutput.h"
 #include "ksendfileinfo.h"
 
 #include <QCommandLineParser>
@@ -36,10 +37,11 @@ QString KGenerateCommand::help() const
     return QStringLiteral(
         "Usage: kestrova-cli generate [--force] FILE.boo DIR\n"
         "\n"
-        "Writes the files a controller needs for the screen of FILE.boo into DIR: every media\n"
-        "file under its MD5 digest, \"config.boo\" and its copy under its digest. Prints one\n"
-        "line \"path md5\" per file. DIR is emptied first; a directory that is not empty and\n"
-        "holds no earlier send set is refused unless --force is given.\n"
+        "Prepares the screen of FILE.boo for output (a picture too large for the controller is\n"
+        "replaced by its scaled duplicate) and writes the files a controller needs into DIR:\n"
+        "every media file under its MD5 digest, \"config.boo\" and its copy under its digest.\n"
+        "Prints one line \"path md5\" per file. DIR is emptied first; a directory that is not\n"
+        "empty and holds no earlier send set is refused unless --force is given.\n"
         "\n"
         "Options:\n"
         "  -f, --force   clear DIR even when it holds other files\n"
@@ -71,14 +73,11 @@ int KGenerateCommand::Run(const QStringList& args, Streams& io)
 
     KProjectSession session;
     QString error;
-    KNode* node = session.Open(positional.at(0), &error);
-    KControllerNode* screen = node ? node->GetScreenNode() : nullptr;
-    if (!node)
-        return Fail(io, error);
+    KControllerNode* screen = session.OpenScreen(positional.at(0), &error);
     if (!screen)
-        return Fail(io, QStringLiteral("%1 holds no screen").arg(positional.at(0)));
+        return Fail(io, error);
     QList<KSendFileInfo> files;
-    if (const KStatus made = session.model().Generator(screen, dir, files); !made)
+    if (const KStatus made = PrepareAndGenerateScreen(session.model(), screen, dir, files); !made)
         return Fail(io, made.error());
     for (const KSendFileInfo& file : std::as_const(files))
         io.out << file.path << ' ' << file.md5 << '\n';

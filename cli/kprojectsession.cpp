@@ -1,5 +1,6 @@
 #include "kprojectsession.h"
 
+#include "kcontrollernode.h"
 #include "kmodel.h"
 #include "knode.h"
 #include "kopaquenode.h"
@@ -53,6 +54,17 @@ KNode* KProjectSession::Open(const QString& path, QString* error)
         return nullptr;
     }
     return opened.value();
+}
+
+KControllerNode* KProjectSession::OpenScreen(const QString& path, QString* error)
+{
+    KNode* node = Open(path, error);
+    if (!node)
+        return nullptr;
+    KControllerNode* screen = node->GetScreenNode();
+    if (!screen)
+        *error = QStringLiteral("%1 holds no screen").arg(path);
+    return screen;
 }
 
 } // namespace Ky::Cli

@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace Ky {
+class KControllerNode;
 class KModel;
 class KNode;
 class KXmlDataAccess;
@@ -27,6 +28,8 @@ public:
     // missing, unreadable, not a project or damaged (a partly read project counts as failed:
     // acting on part of it would produce a wrong send set or a truncated copy).
     KNode* Open(const QString& path, QString* error);
+    // Open, then the project's screen; null with the reason when there is none.
+    KControllerNode* OpenScreen(const QString& path, QString* error);
 
 private:
     std::unique_ptr<KModel> m_model;

@@ -33,16 +33,6 @@ struct Options
     int at = -1;
 };
 
-bool ParseNumber(const QString& text, int low, int high, int* value)
-{
-    bool ok = false;
-    const int parsed = text.toInt(&ok);
-    if (!ok || parsed < low || parsed > high)
-        return false;
-    *value = parsed;
-    return true;
-}
-
 // The picture format the output's suffix names ("jpg" gives JPEG), empty when no installed
 // writer knows it.
 QByteArray FormatOf(const QString& output)
@@ -164,12 +154,9 @@ int KSnapshotCommand::Run(const QStringList& args, Streams& io)
 
     KProjectSession session;
     QString error;
-    KNode* node = session.Open(options.project, &error);
-    if (!node)
-        return Fail(io, error);
-    KControllerNode* screen = node->GetScreenNode();
+    KControllerNode* screen = session.OpenScreen(options.project, &error);
     if (!screen)
-        return Fail(io, QStringLiteral("%1 holds no screen").arg(options.project));
+        return Fail(io, error);
     if (options.program > screen->children().size()) {
         return Fail(io, QStringLiteral("%1 has %2 program(s), not %3")
                             .arg(options.project)

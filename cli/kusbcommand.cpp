@@ -97,12 +97,9 @@ int KUsbCommand::Run(const QStringList& args, Streams& io)
 
     KProjectSession session;
     QString error;
-    KNode* node = session.Open(positional.at(0), &error);
-    if (!node)
-        return Fail(io, error);
-    KControllerNode* screen = node->GetScreenNode();
+    KControllerNode* screen = session.OpenScreen(positional.at(0), &error);
     if (!screen)
-        return Fail(io, QStringLiteral("%1 holds no screen").arg(positional.at(0)));
+        return Fail(io, error);
 
     // Generated where the program generates it: the project description names the
     // directory, so only the same place gives the same bytes as the program's export.

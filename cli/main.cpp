@@ -9,6 +9,7 @@
 #include "kappconfig.h"
 #include "kbrightnesscommand.h"
 #include "kclicommand.h"
+#include "kdevicescommand.h"
 #include "kexportcommand.h"
 #include "kgeneratecommand.h"
 #include "khwcommand.h"
@@ -17,6 +18,7 @@
 #include "knewcommand.h"
 #include "kpluginscommand.h"
 #include "kprompt.h"
+#include "ksendcommand.h"
 #include "ksnapshotcommand.h"
 #include "kusbcommand.h"
 
@@ -42,6 +44,8 @@ std::vector<std::unique_ptr<KCliCommand>> Commands()
     commands.push_back(std::make_unique<KAddCommand>());
     commands.push_back(std::make_unique<KGenerateCommand>());
     commands.push_back(std::make_unique<KExportCommand>());
+    commands.push_back(std::make_unique<KDevicesCommand>());
+    commands.push_back(std::make_unique<KSendCommand>());
     commands.push_back(std::make_unique<KSnapshotCommand>());
     commands.push_back(std::make_unique<KModelsCommand>());
     commands.push_back(std::make_unique<KPluginsCommand>());

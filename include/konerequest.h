@@ -15,6 +15,9 @@ public:
     using KTcpClient::KTcpClient;
 
 protected:
+    // Opens the connection and greets the controller without a request; the outcome comes to
+    // Answered with the command Hello (status 0 once greeted, else why not).
+    void Greet();
     // False (and nothing sent) while another request of this object is open.
     bool Ask(protocol::ProtocolCommand command, const QByteArray& payload = {});
     // body holds the answer fields after the status; it is empty on failure.
@@ -27,6 +30,7 @@ protected:
 
 private:
     bool m_open = false;
+    bool m_greeting = false;
     protocol::ProtocolCommand m_command = protocol::Hello;
     QByteArray m_payload;
 };

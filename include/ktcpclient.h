@@ -42,6 +42,10 @@ public:
     void SetSearchService(KSearchService* service) { m_search = service; }
     // Per request, from sending to its answer; default 5000 ms.
     void SetTimeout(int ms) { m_timeoutMs = ms; }
+    // How often a request whose answer did not come in time is sent again on the same
+    // connection before the request fails (default 0). Only for requests the controller may
+    // see twice: the answer to either copy is taken, the other is ignored.
+    void SetResends(int count) { m_resends = qMax(0, count); }
     void Disconnect();
     bool IsConnected() const;
     ErrorCode lastError() const { return m_lastError; }
@@ -70,6 +74,7 @@ private:
     bool Drain();
     void OnSocketGone();
     void Fail(ErrorCode code);
+    void OnTimeout();
 
     QPointer<KSearchService> m_search;
     QTcpSocket* m_socket = nullptr;
@@ -83,6 +88,9 @@ private:
     quint32 m_request = 0;
     quint16 m_command = 0;
     int m_timeoutMs = 5000;
+    int m_resends = 0;
+    int m_resendsLeft = 0;
+    QByteArray m_sent; // the frame in flight, for a resend
     ErrorCode m_lastError = NoError;
 };
 

@@ -1,5 +1,6 @@
 #include "kdevnetprotocol.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 Q_LOGGING_CATEGORY(lcDevnet, "kestrova.devnet")
@@ -194,7 +195,15 @@ bool KWireReader::str(QString* text)
     }
     if (!take(n, &at))
         return false;
-    *text = QString::fromUtf8(at, n);
+    // Text that is not UTF-8 is a malformed field, not one to repair: a replaced character
+    // would make an ID or a name that the other side never sent.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder(QByteArrayView(at, n));
+    if (decoder.hasError()) {
+        m_ok = false;
+        return false;
+    }
+    *text = std::move(decoded);
     return true;
 }
 

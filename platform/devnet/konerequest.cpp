@@ -15,9 +15,24 @@ bool KOneRequest::Ask(ProtocolCommand command, const QByteArray& payload)
     return true;
 }
 
+void KOneRequest::Greet()
+{
+    // Through the event loop even when the connection is open already: results are never
+    // delivered inside the call that asked for them.
+    QTimer::singleShot(0, this, [this] {
+        m_greeting = true;
+        Start();
+    });
+}
+
 void KOneRequest::SendServiceAsk()
 {
-    if (m_open)
+    if (m_greeting) {
+        m_greeting = false;
+        KWireReader none{QByteArray()};
+        Answered(Hello, StatusSuccess, none);
+    }
+    if (m_open && !Busy())
         SendRequest(m_command, m_payload);
 }
 
@@ -33,6 +48,11 @@ void KOneRequest::DisposeMessage(ProtocolCommand command, char* data, int length
 
 void KOneRequest::ErrorBack(KTcpClient::ErrorCode code)
 {
+    if (m_greeting) {
+        m_greeting = false;
+        KWireReader none{QByteArray()};
+        Answered(Hello, code, none);
+    }
     if (!m_open)
         return;
     m_open = false;

@@ -11,7 +11,7 @@ using namespace protocol;
 KTcpClient::KTcpClient(const QString& id, QObject* parent) : QObject(parent), device_id(id)
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Fail(ConnectFailed); });
+    connect(&m_timer, &QTimer::timeout, this, &KTcpClient::OnTimeout);
 }
 
 KTcpClient::~KTcpClient() = default;
@@ -134,12 +134,29 @@ bool KTcpClient::SendRequest(ProtocolCommand command, const QByteArray& payload)
     frame.payload = payload;
     m_command = command;
     m_inFlight = true;
-    if (m_socket->write(KFrameCodec::Encode(frame)) < 0) {
+    m_sent = KFrameCodec::Encode(frame);
+    m_resendsLeft = m_resends;
+    if (m_socket->write(m_sent) < 0) {
         Fail(SendFailed);
         return false;
     }
     m_timer.start(m_timeoutMs);
     return true;
+}
+
+void KTcpClient::OnTimeout()
+{
+    if (m_inFlight && m_resendsLeft > 0 && m_socket &&
+        m_socket->state() == QAbstractSocket::ConnectedState) {
+        --m_resendsLeft;
+        qCDebug(lcDevnet) << device_id << "no answer in time, sending request" << m_request
+                          << "again";
+        if (m_socket->write(m_sent) >= 0) {
+            m_timer.start(m_timeoutMs);
+            return;
+        }
+    }
+    Fail(ConnectFailed);
 }
 
 void KTcpClient::OnReadyRead()

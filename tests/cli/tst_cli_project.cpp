@@ -82,6 +82,7 @@ private Q_SLOTS:
     void exportedProjectWorksFromAnywhere();
     void missingMediaIsNamedAndNothingIsLeftHalfDone();
     void generateRefusesKindsThatAreNotInstalled();
+    void generateSendsTheDuplicateOfALargeGif();
     void directoryAsProjectIsOneMessage_data();
     void directoryAsProjectIsOneMessage();
     void exportWritesAnEqualProject();
@@ -361,6 +362,30 @@ void TestCliProject::generateRefusesKindsThatAreNotInstalled()
     QVERIFY2(r.err.contains("KY_Hologram_Plugin"), r.err.constData());
     QVERIFY(r.out.isEmpty());
     QVERIFY(!QFileInfo::exists(out));
+}
+
+// A GIF larger than the controller plays goes out as its 1280 x 720 duplicate, the same file
+// the program sends over the network and to a disk.
+void TestCliProject::generateSendsTheDuplicateOfALargeGif()
+{
+    const QString project = newProject(QStringLiteral("big-gif.boo"));
+    const QString gif = path(QStringLiteral("big.gif"));
+    QVERIFY(!project.isEmpty());
+    QVERIFY(Ky::Test::WriteGif(gif, QSize(1920, 1262),
+                               Ky::Test::SolidFrames(2, QSize(1920, 1262), 100)));
+    QCOMPARE(Cli({"add", project, gif}).code, 0);
+    const QString out = path(QStringLiteral("big-gif-send"));
+    const Result r = Cli({"generate", project, out});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QStringList gifs;
+    for (const QByteArray& line : r.out.trimmed().split('\n')) {
+        const QString file = QString::fromUtf8(line.split(' ').at(0));
+        if (file.endsWith(QLatin1String(".gif")))
+            gifs << file;
+    }
+    QCOMPARE(gifs.size(), 1);
+    QCOMPARE(QImageReader(gifs.first()).size(), QSize(1280, 720));
+    QVERIFY(FileMd5(gifs.first()) != FileMd5(gif));
 }
 
 void TestCliProject::directoryAsProjectIsOneMessage_data()

@@ -5,6 +5,7 @@
 #include "ksearchservice.h"
 #include "ksendfiles.h"
 #include "ksetnetworkaddr.h"
+#include "ksimrig.h"
 #include "ktestmain.h"
 
 #include <QCryptographicHash>
@@ -13,125 +14,13 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include <limits>
+
 using namespace Ky;
 
+using namespace SimRig;
+
 namespace {
-
-quint16 FreeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
-
-// One kestrova-ctrlsim process on a search port of its own, with its state directory.
-class Sim
-{
-public:
-    explicit Sim(const QStringList& extra)
-    {
-        port = FreeUdpPort();
-        const QString program = qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim";
-        process.setProgram(program);
-        process.setArguments(
-            QStringList{"--state", state.path(), "--search-port", QString::number(port)} + extra);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start();
-    }
-    ~Sim()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    // Waits for the line that says all controllers listen.
-    bool WaitReady()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000) {
-            while (process.canReadLine()) {
-                const QByteArray line = process.readLine();
-                log += line;
-                if (line.startsWith("ready "))
-                    return true;
-            }
-            if (!process.waitForReadyRead(200) && process.state() == QProcess::NotRunning)
-                return false;
-        }
-        return false;
-    }
-    QByteArray Log()
-    {
-        log += process.readAllStandardOutput();
-        return log;
-    }
-
-    QTemporaryDir state;
-    QProcess process;
-    quint16 port = 0;
-    QByteArray log;
-};
-
-// A search service pointed at one emulator, fast rounds.
-void StartSearch(KSearchService& service, quint16 port)
-{
-    service.SetSearchPort(port);
-    service.SetInterval(100);
-    service.start();
-}
-
-// An emulator and a search service pointed at it.
-struct Rig
-{
-    explicit Rig(const QStringList& flags) : sim(flags) {}
-    // True once the emulator runs and the search found `count` controllers.
-    bool Found(int count = 1, int timeoutMs = 10000)
-    {
-        if (!sim.WaitReady())
-            return false;
-        StartSearch(search, sim.port);
-        return QTest::qWaitFor([&] { return search.Devices().size() == count; }, timeoutMs);
-    }
-    // Points a request at the first controller found (unless it names one) and initialises it.
-    bool Attach(KTcpClient& client)
-    {
-        if (client.device_id.isEmpty())
-            client.device_id = search.Devices().first().id;
-        client.SetSearchService(&search);
-        return client.Init();
-    }
-    QString Dir(const QString& id) const { return sim.state.path() + "/" + id; }
-
-    Sim sim;
-    KSearchService search;
-};
-
-KSendFileInfo WriteFile(const QString& dir, const QByteArray& content, const QString& suffix)
-{
-    const QString md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
-    const QString path = dir + "/" + md5 + suffix;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
-    return {path, md5};
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray Noise(int size, int seed)
-{
-    QByteArray b(size, Qt::Uninitialized);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 16);
-    }
-    return b;
-}
 
 // Sends and waits for the end; returns the status (-1 on timeout).
 int Send(KSendFiles& client, const KSendFileList& files, int timeoutMs = 20000)
@@ -263,9 +152,17 @@ void TestDevnetEndToEnd::faults_data()
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<int>("status");
-    QTest::newRow("fixed error code") << QStringList{"--error", "7"} << 5000 << 7;
-    QTest::newRow("answers later than the timeout") << QStringList{"--delay", "1500"} << 300 << 15;
-    QTest::newRow("slow link still delivers") << QStringList{"--rate", "2000000"} << 5000 << 0;
+    QTest::addColumn<int>("resends");
+    QTest::newRow("fixed error code") << QStringList{"--error", "7"} << 5000 << 7 << 0;
+    QTest::newRow("answers later than the timeout")
+        << QStringList{"--delay", "1500"} << 300 << 15 << 0;
+    QTest::newRow("slow link still delivers") << QStringList{"--rate", "2000000"} << 5000 << 0 << 0;
+    // Half the answers lost: the request sent again on the same connection gets through, and
+    // the repeated chunks and ends do no harm.
+    QTest::newRow("lost answers, sent again")
+        << QStringList{"--loss", "0.5", "--seed", "7"} << 200 << 0 << 14;
+    QTest::newRow("lost answers, never sent again")
+        << QStringList{"--loss", "0.5", "--seed", "7"} << 200 << 15 << 0;
 }
 
 void TestDevnetEndToEnd::faults()
@@ -273,15 +170,22 @@ void TestDevnetEndToEnd::faults()
     QFETCH(QStringList, flags);
     QFETCH(int, timeoutMs);
     QFETCH(int, status);
+    QFETCH(int, resends);
     Rig rig(flags);
     QVERIFY(rig.Found());
     KSendFiles client;
     client.SetTimeout(timeoutMs);
     client.SetRetries(0);
+    client.SetResends(resends);
+    client.SetChunkSize(100 * 1024);
     QVERIFY(rig.Attach(client));
     QCOMPARE(Send(client, m_files), status);
-    const QString program = rig.Dir(client.device_id) + "/program.txt";
-    QCOMPARE(QFile::exists(program), status == 0);
+    const QString dir = rig.Dir(client.device_id);
+    QCOMPARE(QFile::exists(dir + "/program.txt"), status == 0);
+    if (status == 0) {
+        for (const KSendFileInfo& f : m_files)
+            QCOMPARE(ReadAll(dir + "/files/" + QFileInfo(f.path).fileName()), ReadAll(f.path));
+    }
 }
 
 // Content that does not match its digest never becomes a held file.
@@ -393,6 +297,10 @@ void TestDevnetEndToEnd::controllerRefusesHostileRequests_data()
     QTest::newRow("program names a file not held")
         << int(ProgramSet) << KWireWriter().u32(1).str("a.png").str(md5).data() << 5;
     QTest::newRow("truncated time") << int(TimeSet) << QByteArray("\x01\x02", 2) << 23;
+    QTest::newRow("time before 1970")
+        << int(TimeSet) << KWireWriter().i64(std::numeric_limits<qint64>::min()).data() << 20;
+    QTest::newRow("time after 9999")
+        << int(TimeSet) << KWireWriter().i64(std::numeric_limits<qint64>::max()).data() << 20;
 }
 
 void TestDevnetEndToEnd::controllerRefusesHostileRequests()

@@ -162,6 +162,13 @@ void TestKFrameCodec::wireReaderStopsAtBadField_data()
     overChunk.u32(kMaxChunk + 1).raw(QByteArray(kMaxChunk + 1, 'x'));
     QTest::newRow("bytes over the chunk limit") << overChunk.data() << "bytes" << int(kMaxChunk);
     QTest::newRow("count cut short") << QByteArray("\x00\x00", 2) << "bytes" << int(kMaxPayload);
+    // Text that is not UTF-8 would come back longer and different when written again.
+    KWireWriter notUtf8;
+    notUtf8.u16(4).raw("KY-\xff").u8(1);
+    QTest::newRow("text not UTF-8") << notUtf8.data() << "str" << 0;
+    KWireWriter cutSequence;
+    cutSequence.u16(2).raw("a\xe4").u8(1);
+    QTest::newRow("text ends inside a character") << cutSequence.data() << "str" << 0;
 }
 
 void TestKFrameCodec::wireReaderStopsAtBadField()
@@ -239,6 +246,11 @@ void TestKFrameCodec::searchAnswerRejects_data()
     QTest::newRow("wrong magic") << magic;
     QTest::newRow("oversized") << EncodeSearchAnswer(1, SampleDevice()) +
                                       QByteArray(kMaxDatagram, 0);
+    QByteArray badName = EncodeSearchAnswer(1, SampleDevice());
+    const qsizetype at = badName.indexOf(SampleDevice().name.toUtf8());
+    QVERIFY(at > 0);
+    badName[at] = char(0xff);
+    QTest::newRow("name not UTF-8") << badName;
 }
 
 void TestKFrameCodec::searchAnswerRejects()

@@ -99,8 +99,8 @@ private:
         KWireWriter out;
         int status = StatusUnknown;
         const auto handler = m_handlers->constFind(frame.command);
-        if (frame.command != Hello && emulator->options().errorCode != 0)
-            status = emulator->options().errorCode;
+        if (frame.command != Hello && c->errorCode != 0)
+            status = c->errorCode;
         else if (handler != m_handlers->constEnd())
             status = (*handler)(m_session, in, out);
         emulator->Event(QStringLiteral("request %1 command 0x%2 #%3 status %4")
@@ -159,6 +159,8 @@ Emulator::Emulator(const Options& options, QObject* parent)
 
 void Emulator::Event(const QString& line)
 {
+    if (m_options.quiet && !line.startsWith(QLatin1String("ready ")))
+        return;
     QTextStream out(stdout);
     out << line << Qt::endl;
 }
@@ -197,6 +199,8 @@ bool Emulator::Start(QString* error)
         d.width = quint16(m_options.width);
         d.height = quint16(m_options.height);
         c->mute = m_options.mute.contains(c->number);
+        c->errorCode = m_options.errorOn.value(c->number, m_options.errorCode);
+        InitHwConfig(c->hw);
         c->dir = m_options.stateDir + QLatin1Char('/') + d.id;
         if (!QDir().mkpath(c->filesDir()) || !QDir().mkpath(c->dir + QStringLiteral("/partial"))) {
             *error = QStringLiteral("cannot create %1").arg(c->dir);
@@ -209,10 +213,11 @@ bool Emulator::Start(QString* error)
         }
         d.tcpPort = c->server.serverPort();
         connect(&c->server, &QTcpServer::newConnection, this, [this, c] { OnConnection(c); });
-        Event(QStringLiteral("controller %1 name \"%2\" tcp 127.0.0.1:%3%4")
+        Event(QStringLiteral("controller %1 name \"%2\" tcp 127.0.0.1:%3%4%5")
                   .arg(d.id, d.name)
                   .arg(d.tcpPort)
-                  .arg(c->mute ? QStringLiteral(" mute") : QString()));
+                  .arg(c->mute ? QStringLiteral(" mute") : QString())
+                  .arg(c->errorCode ? QStringLiteral(" error %1").arg(c->errorCode) : QString()));
     }
     Event(QStringLiteral("ready %1").arg(m_controllers.size()));
     return true;

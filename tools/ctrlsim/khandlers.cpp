@@ -48,15 +48,19 @@ int FileHave(Session& s, KWireReader& in, KWireWriter& out)
     return StatusSuccess;
 }
 
-qint64 HeldBytes(const Session& s)
+void DropPartial(Session& s)
 {
-    return s.fileMd5.isEmpty() ? 0 : QFileInfo(s.controller->partialPath(s.fileMd5)).size();
+    s.partial.reset();
+    s.hash.reset();
+    s.held = 0;
+    s.fileMd5.clear();
 }
 
 int FileBegin(Session& s, KWireReader& in, KWireWriter& out)
 {
     QString name, md5;
     quint64 size = 0;
+    DropPartial(s);
     if (!in.str(&name) || !in.str(&md5) || !in.u64(&size) || !IsPlainFileName(name) ||
         !IsDigest(md5)) {
         out.u64(0);
@@ -66,23 +70,28 @@ int FileBegin(Session& s, KWireReader& in, KWireWriter& out)
         out.u64(0);
         return StatusNoSpace;
     }
-    s.fileName = name;
-    s.fileMd5 = md5;
-    s.fileSize = size;
     const QString path = s.controller->partialPath(md5);
-    QFile partial(path);
-    if (partial.exists() && quint64(partial.size()) > size)
-        partial.remove();
-    if (!partial.exists() && !partial.open(QIODevice::WriteOnly)) {
+    if (QFileInfo(path).size() > qint64(size))
+        QFile::remove(path);
+    // Unbuffered: what was acknowledged is in the file, whatever happens to this connection.
+    auto partial = std::make_unique<QFile>(path);
+    auto hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Md5);
+    if (!partial->open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
+        !hash->addData(partial.get())) {
         out.u64(0);
         return StatusCreateFileFailed;
     }
-    const qint64 offset = QFileInfo(path).size();
+    s.fileName = name;
+    s.fileMd5 = md5;
+    s.fileSize = size;
+    s.held = quint64(partial->size());
+    s.partial = std::move(partial);
+    s.hash = std::move(hash);
     s.emulator->Event(QStringLiteral("file-begin %1 %2 %3 size %4 offset %5")
                           .arg(s.controller->info.id, md5, name)
                           .arg(size)
-                          .arg(offset));
-    out.u64(quint64(offset));
+                          .arg(s.held));
+    out.u64(s.held);
     return StatusSuccess;
 }
 
@@ -90,52 +99,56 @@ int FileChunk(Session& s, KWireReader& in, KWireWriter& out)
 {
     quint64 offset = 0;
     QByteArray data;
-    const qint64 held = HeldBytes(s);
     if (s.fileMd5.isEmpty() || !in.u64(&offset) || !in.bytes(&data, kMaxChunk)) {
-        out.u64(quint64(held));
+        out.u64(s.held);
         return StatusParseFailed;
     }
-    if (offset != quint64(held) || offset + quint64(data.size()) > s.fileSize) {
-        out.u64(quint64(held));
+    if (offset != s.held || offset + quint64(data.size()) > s.fileSize) {
+        out.u64(s.held);
         return StatusReceiveFailed;
     }
-    QFile partial(s.controller->partialPath(s.fileMd5));
-    if (!partial.open(QIODevice::Append) || partial.write(data) != data.size()) {
-        out.u64(quint64(held));
+    if (!s.partial->seek(qint64(offset)) || s.partial->write(data) != data.size()) {
+        // Whatever part went in is not acknowledged: start that file over.
+        s.partial->resize(qint64(offset));
+        out.u64(s.held);
         return StatusWriteFileFailed;
     }
-    out.u64(quint64(partial.size()));
+    s.hash->addData(data);
+    s.held += quint64(data.size());
+    out.u64(s.held);
     return StatusSuccess;
 }
 
 int FileEnd(Session& s, KWireReader& in, KWireWriter&)
 {
     QString md5;
-    if (!in.str(&md5) || md5 != s.fileMd5 || s.fileMd5.isEmpty())
+    if (!in.str(&md5))
+        return StatusParseFailed;
+    // The same end again (its answer was lost): the file is held already.
+    if (s.fileMd5.isEmpty() && s.controller->held.contains(md5))
+        return StatusSuccess;
+    if (md5 != s.fileMd5 || s.fileMd5.isEmpty())
         return StatusParseFailed;
     const QString path = s.controller->partialPath(md5);
-    QFile partial(path);
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    const bool read = partial.open(QIODevice::ReadOnly) && hash.addData(&partial);
-    partial.close();
-    const QString actual = QString::fromLatin1(hash.result().toHex());
-    const bool good = read && quint64(partial.size()) == s.fileSize && actual == md5;
+    const QString actual = QString::fromLatin1(s.hash->result().toHex());
+    const bool good = s.held == s.fileSize && actual == md5;
     s.emulator->Event(QStringLiteral("file-end %1 %2 %3")
                           .arg(s.controller->info.id, md5,
                                good ? QStringLiteral("ok") : QStringLiteral("mismatch ") + actual));
-    s.fileMd5.clear();
+    const QString name = s.fileName;
+    DropPartial(s);
     if (!good) {
         QFile::remove(path);
         return StatusReceiveFailed;
     }
-    const QString target = s.controller->filesDir() + QLatin1Char('/') + s.fileName;
+    const QString target = s.controller->filesDir() + QLatin1Char('/') + name;
     QFile::remove(target);
     if (!QFile::rename(path, target))
         return StatusWriteFileFailed;
     // A name now holds other content: forget the digest it held before.
     for (auto it = s.controller->held.begin(); it != s.controller->held.end();)
-        it = it.value() == s.fileName ? s.controller->held.erase(it) : std::next(it);
-    s.controller->held.insert(md5, s.fileName);
+        it = it.value() == name ? s.controller->held.erase(it) : std::next(it);
+    s.controller->held.insert(md5, name);
     return StatusSuccess;
 }
 
@@ -158,15 +171,6 @@ int ProgramSet(Session& s, KWireReader& in, KWireWriter&)
         return StatusWriteFileFailed;
     s.emulator->Event(QStringLiteral("program %1 %2 files").arg(s.controller->info.id).arg(n));
     return StatusSuccess;
-}
-
-// A request that names a transferred file by its digest: the digest and the held file's name.
-int TakeHeld(Session& s, KWireReader& in, QString* md5, QString* name)
-{
-    if (!in.str(md5) || !IsDigest(*md5))
-        return StatusParseFailed;
-    *name = s.controller->held.value(*md5);
-    return name->isEmpty() ? StatusFileNotFound : StatusSuccess;
 }
 
 // The boot picture is a held file named in boot.txt; the search answer carries the flag.
@@ -317,6 +321,10 @@ int TimeSet(Session& s, KWireReader& in, KWireWriter&)
     qint64 ms = 0;
     if (!in.i64(&ms))
         return StatusParseFailed;
+    // A controller's clock runs from 1970 to the end of year 9999.
+    constexpr qint64 kLatest = 253402300799999LL;
+    if (ms < 0 || ms > kLatest)
+        return StatusSetTimeFailed;
     s.controller->clockOffsetMs = ms - QDateTime::currentMSecsSinceEpoch();
     s.emulator->Event(QStringLiteral("time %1 %2")
                           .arg(s.controller->info.id,
@@ -326,9 +334,23 @@ int TimeSet(Session& s, KWireReader& in, KWireWriter&)
 
 } // namespace
 
+int TakeHeld(Session& s, KWireReader& in, QString* md5, QString* name)
+{
+    if (!in.str(md5) || !IsDigest(*md5))
+        return StatusParseFailed;
+    *name = s.controller->held.value(*md5);
+    return name->isEmpty() ? StatusFileNotFound : StatusSuccess;
+}
+
+bool WriteStateFile(const Controller& c, const QString& name, const QByteArray& bytes)
+{
+    QSaveFile file(c.dir + QLatin1Char('/') + name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 QHash<quint16, Handler> Handlers()
 {
-    return {
+    QHash<quint16, Handler> table{
         {protocol::Hello, Hello},
         {protocol::FileHave, FileHave},
         {protocol::FileBegin, FileBegin},
@@ -347,6 +369,8 @@ QHash<quint16, Handler> Handlers()
         {protocol::NetSetDhcp, NetSetDhcp},
         {protocol::NetSetFixed, NetSetFixed},
     };
+    AddMaintenanceHandlers(table);
+    return table;
 }
 
 } // namespace sim

@@ -6,10 +6,16 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <malloc.h>
+
 using namespace Ky;
 
 int main(int argc, char** argv)
 {
+    // Chunks of a few hundred KiB are allocated and freed for every request; keep that memory
+    // in the heap instead of mapping and zeroing fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrova-ctrlsim"));
     QCommandLineParser parser;
@@ -18,7 +24,9 @@ int main(int argc, char** argv)
         "of docs/PROTOCOL.md. Every controller answers the device search on the shared search "
         "port and serves requests on a TCP port of its own. Whatever a controller receives lands "
         "in DIR/<id>/: transferred files in files/, unfinished ones in partial/, the last program "
-        "set in program.txt. One line per event is printed on standard output."));
+        "set in program.txt, boot.txt, reboot.bin, screentest.bin and screentest.log, mac.txt, "
+        "firmware.bin once an upgrade is installed, hwconfig-last.xml and, for documents that ask "
+        "to be saved, Box/config/. One line per event is printed on standard output."));
     parser.addHelpOption();
     const QCommandLineOption count({QStringLiteral("count")},
                                    QStringLiteral("Number of controllers (1..256); default 1."),
@@ -51,6 +59,17 @@ int main(int argc, char** argv)
         {QStringLiteral("error")},
         QStringLiteral("Answer every request but HELLO with status CODE."), QStringLiteral("CODE"),
         QStringLiteral("0"));
+    const QCommandLineOption errorOn(
+        {QStringLiteral("error-on")},
+        QStringLiteral("Controller number K (1-based) answers every request but HELLO with status "
+                       "CODE; repeatable, overrides --error for that controller."),
+        QStringLiteral("K:CODE"));
+    const QCommandLineOption upgrade(
+        {QStringLiteral("upgrade-ms")},
+        QStringLiteral("How long installing a firmware package takes; default 2000."),
+        QStringLiteral("MS"), QStringLiteral("2000"));
+    const QCommandLineOption quiet({QStringLiteral("quiet")},
+                                   QStringLiteral("Print no event lines but the \"ready\" line."));
     const QCommandLineOption mute(
         {QStringLiteral("mute")},
         QStringLiteral("Controller number K (1-based) never answers; repeatable."),
@@ -65,8 +84,8 @@ int main(int argc, char** argv)
     const QCommandLineOption seed({QStringLiteral("seed")},
                                   QStringLiteral("Seed of the fault dice; default 1."),
                                   QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions(
-        {count, model, state, port, size, serial, loss, delay, error, mute, cut, rate, seed});
+    parser.addOptions({count, model, state, port, size, serial, loss, delay, error, errorOn, mute,
+                       cut, rate, seed, upgrade, quiet});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -92,6 +111,15 @@ int main(int argc, char** argv)
     o.cutAfter = number(parser.value(cut), 0, qint64(1) << 40);
     o.rate = number(parser.value(rate), 0, qint64(1) << 40);
     o.seed = quint32(number(parser.value(seed), 0, 0xffffffffLL));
+    o.quiet = parser.isSet(quiet);
+    o.upgradeMs = int(number(parser.value(upgrade), 0, 600000));
+    for (const QString& entry : parser.values(errorOn)) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        if (parts.size() != 2)
+            ok = false;
+        else
+            o.errorOn.insert(int(number(parts[0], 1, 256)), int(number(parts[1], 0, 65535)));
+    }
     for (const QString& k : parser.values(mute))
         o.mute.insert(int(number(k, 1, 256)));
     const QStringList wh = parser.value(size).split(QLatin1Char('x'));

@@ -1,0 +1,85 @@
+#pragma once
+
+// Starts kestrova-ctrlsim for the device benchmarks and finds its controllers.
+
+#include "ksearchservice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace BenchSim {
+
+inline quint16 FreeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+// One emulator process with its state directory; ready once it listens.
+class Emulator
+{
+public:
+    explicit Emulator(const QStringList& flags, const QString& stateParent = QString())
+        : state(stateParent.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench-sim-XXXXXX")
+                                      : stateParent + QStringLiteral("/bench-sim-XXXXXX")),
+          port(FreeUdpPort())
+    {
+        process.setProgram(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/kestrova-ctrlsim"));
+        process.setArguments(QStringList{QStringLiteral("--state"), state.path(),
+                                         QStringLiteral("--search-port"), QString::number(port)} +
+                             QStringList{QStringLiteral("--quiet")} + flags);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start();
+    }
+    ~Emulator()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    // Once every controller listens (the "ready" line).
+    bool Started()
+    {
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (!out.contains("ready ") && clock.elapsed() < 20000) {
+            if (!process.waitForReadyRead(200) && process.state() == QProcess::NotRunning)
+                return false;
+            out += process.readAllStandardOutput();
+        }
+        return out.contains("ready ");
+    }
+
+    QTemporaryDir state;
+    quint16 port;
+    QProcess process;
+};
+
+// A search on the emulator's port; returns the milliseconds until `count` controllers were
+// found, or -1 after timeoutMs.
+inline qint64 FindAll(Ky::KSearchService& search, quint16 port, int count, int intervalMs,
+                      int timeoutMs)
+{
+    search.SetSearchPort(port);
+    search.SetInterval(intervalMs);
+    QElapsedTimer clock;
+    clock.start();
+    search.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (search.Devices().size() >= count)
+            return clock.elapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+    }
+    return -1;
+}
+
+} // namespace BenchSim
