@@ -6,6 +6,7 @@
 #include "kmodel.h"
 #include "kprojectsession.h"
 #include "kremovabledisks.h"
+#include "kscreenoutput.h"
 #include "kusbexport.h"
 
 #include <QCommandLineParser>
@@ -105,7 +106,7 @@ int KUsbCommand::Run(const QStringList& args, Streams& io)
     // directory, so only the same place gives the same bytes as the program's export.
     KSendFileList files;
     if (const KStatus made =
-            KUsbExport::GenerateSet(session.model(), screen, KAppConfig::FactoryDir(), files);
+            PrepareAndGenerateScreen(session.model(), screen, KAppConfig::FactoryDir(), files);
         !made)
         return Fail(io, made.error());
 

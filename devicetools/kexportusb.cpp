@@ -9,6 +9,7 @@
 #include "knode.h"
 #include "kprompt.h"
 #include "kremovabledisks.h"
+#include "kscreenoutput.h"
 #include "ktranslation.h"
 #include "kusbexport.h"
 
@@ -242,7 +243,8 @@ void KExportUsb::LocalGenerate()
         return;
     }
     const QString dir = KAppConfig::FactoryDir();
-    if (const KStatus made = KUsbExport::GenerateSet(*m_model, m_node, dir, m_sendFiles); !made) {
+    m_sendFiles.clear();
+    if (const KStatus made = PrepareAndGenerateScreen(*m_model, m_node, dir, m_sendFiles); !made) {
         ExportFailed(made.error());
         return;
     }

@@ -45,8 +45,8 @@ public:
     void SetWatchDisks(bool watch) { m_watchDisks = watch; }
 
 Q_SIGNALS:
-    void Generator(QString path, KNode* node, QList<KSendFileInfo>* files);
-    void Generator(QList<KSendFileInfo>* files, QString folder);
+    void Generator(QString path, Ky::KNode* node, QList<Ky::KSendFileInfo>* files);
+    void Generator(QList<Ky::KSendFileInfo>* files, QString folder);
 
 public Q_SLOTS:
     void GeneratorFinish();

@@ -130,17 +130,6 @@ KStatus KUsbExport::WriteLayout(const QString& root, const KUsbExportOptions& o)
     return DrawTipsImage(t + QStringLiteral("DevNotMatch.png"), tr("Device Not Match!"));
 }
 
-KStatus KUsbExport::GenerateSet(KModel& model, KNode* screen, const QString& dir,
-                                KSendFileList& files)
-{
-    files.clear();
-    if (!screen)
-        return KStatus::failure(tr("Nothing to generate."));
-    if (!screen->NodeAlready())
-        return KStatus::failure(tr("The project is not ready, please wait..."));
-    return model.Generator(screen, dir, files);
-}
-
 bool KUsbExport::HasLargeVideo(KNode* screen)
 {
     if (!screen)

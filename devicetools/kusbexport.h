@@ -41,11 +41,6 @@ public:
     // Rebuilds the export folder from empty and writes everything but the program files.
     static KStatus WriteLayout(const QString& root, const KUsbExportOptions& options);
 
-    // Generates the screen's program set into dir (emptied first), as a network send does:
-    // the screen's nodes are made ready first.
-    static KStatus GenerateSet(KModel& model, KNode* screen, const QString& dir,
-                               KSendFileList& files);
-
     // Whether a video content under the screen reports files larger than 4 GB.
     static bool HasLargeVideo(KNode* screen);
     static bool IsNtfs(const QString& fileSystem);

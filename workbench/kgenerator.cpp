@@ -2,15 +2,15 @@
 
 #include "kappconfig.h"
 #include "kcontrollernode.h"
+#include "kdiskcopy.h"
 #include "kfileutil.h"
 #include "klogging.h"
 #include "kmodel.h"
 #include "knode.h"
+#include "kscreenoutput.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -53,11 +53,7 @@ KStatus KGenerator::GenerateScreen(KNode* screen, const QString& dir, QList<KSen
 {
     if (!m_model)
         return KStatus::failure(tr("No project to generate %1 from.").arg(screen->name()));
-    // Readiness makes the copies in the sizes the controller needs, so the network and the
-    // disk send the same media.
-    if (!screen->NodeAlready())
-        return KStatus::failure(tr("%1 is not ready, please wait.").arg(screen->name()));
-    return m_model->Generator(screen, dir, files);
+    return PrepareAndGenerateScreen(*m_model, screen, dir, files);
 }
 
 void KGenerator::Generator(QList<KNode*>* screens, QList<QList<KSendFileInfo>*>* file_lists)
@@ -100,11 +96,12 @@ void KGenerator::Generator(QString path, KNode* screen, QList<KSendFileInfo>* fi
 
 void KGenerator::Generator(QList<KSendFileInfo>* file_list, QString to_dir)
 {
-    KStatus status = file_list ? CopySetTo(*file_list, to_dir,
-                                           [this](qint64 bytes) {
-                                               Q_EMIT CopyByte(int(qMin<qint64>(bytes, INT_MAX)));
-                                           })
-                               : KStatus::failure(tr("Nothing to copy to %1.").arg(to_dir));
+    KStatus status =
+        file_list ? KDiskCopy::CopySet(*file_list, to_dir,
+                                       [this](qint64 bytes) {
+                                           Q_EMIT CopyByte(int(qMin<qint64>(bytes, INT_MAX)));
+                                       })
+                  : KStatus::failure(tr("Nothing to copy to %1.").arg(to_dir));
     // The disk goes off the system even after a failed copy, as the operator expects it to.
     if (m_ejector) {
         const KStatus ejected = m_ejector(to_dir);
@@ -112,45 +109,6 @@ void KGenerator::Generator(QList<KSendFileInfo>* file_list, QString to_dir)
             status = ejected;
     }
     Q_EMIT ExportFinish(status);
-}
-
-KStatus CopySetTo(const QList<KSendFileInfo>& files, const QString& to_dir,
-                  const std::function<void(qint64)>& copied)
-{
-    QString dir = to_dir;
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    if (!QDir().mkpath(dir))
-        return KStatus::failure(KGenerator::tr("Cannot create the directory %1.").arg(dir));
-    QStringList failed;
-    for (const KSendFileInfo& file : files) {
-        const QFileInfo source(file.path);
-        const QString suffix = source.suffix();
-        const QString target =
-            dir + file.md5 + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-        const QFileInfo there(target);
-        if (there.isFile() && there.size() == source.size())
-            continue;
-        QFile in(file.path);
-        QSaveFile out(target);
-        bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-        while (ok && !in.atEnd()) {
-            const QByteArray chunk = in.read(1 << 20);
-            ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-        }
-        if (ok && out.commit()) {
-            if (copied)
-                copied(source.size());
-        } else {
-            out.cancelWriting();
-            failed << QStringLiteral("%1: %2").arg(
-                file.path, in.error() != QFile::NoError ? in.errorString() : out.errorString());
-        }
-    }
-    if (!failed.isEmpty())
-        return KStatus::failure(
-            KGenerator::tr("Cannot copy to %1: %2").arg(dir, failed.join(QStringLiteral("; "))));
-    return {};
 }
 
 } // namespace Ky

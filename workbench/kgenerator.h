@@ -72,11 +72,4 @@ private:
     static KGenerator* instance_;
 };
 
-// Copies the listed files into to_dir as <digest>.<suffix of the source>. A file already
-// there under its digest name with the same size is kept (the name says the content). Each
-// copy is written beside its target and renamed, so a failure never leaves half a file under
-// a digest name. copied is told the size of each file written.
-KWORKBENCH_EXPORT KStatus CopySetTo(const QList<KSendFileInfo>& files, const QString& to_dir,
-                                    const std::function<void(qint64)>& copied = {});
-
 } // namespace Ky

@@ -61,6 +61,43 @@ KTreeCommands::KTreeCommands(KTreeWidget* tree) : m_tree(tree)
 {
     m_exportUsb = new KExportUsb;
     m_exportUsb->SetModel(tree->GetModel());
+    ConnectExportToGenerator();
+}
+
+// The disk export generates and copies on the output generator's thread; the generator
+// ejects the disk that holds the folder once the copy is over.
+void KTreeCommands::ConnectExportToGenerator()
+{
+    KGenerator* generator = KGenerator::instance();
+    generator->SetEjector([](const QString& folder) { return KRemovableDisks::Eject(folder); });
+    KExportUsb* dialog = m_exportUsb;
+    QObject::connect(
+        dialog, qOverload<QString, KNode*, QList<KSendFileInfo>*>(&KExportUsb::Generator),
+        generator, qOverload<QString, KNode*, QList<KSendFileInfo>*>(&KGenerator::Generator),
+        Qt::QueuedConnection);
+    QObject::connect(dialog, qOverload<QList<KSendFileInfo>*, QString>(&KExportUsb::Generator),
+                     generator, qOverload<QList<KSendFileInfo>*, QString>(&KGenerator::Generator),
+                     Qt::QueuedConnection);
+    QObject::connect(
+        generator, qOverload<KStatus>(&KGenerator::GeneratorDirFinish), dialog,
+        [dialog](const KStatus& made) {
+            if (made)
+                dialog->GeneratorFinish();
+            else
+                dialog->ExportFailed(made.error());
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        generator, &KGenerator::ExportFinish, dialog,
+        [dialog](const KStatus& copied) {
+            if (copied)
+                dialog->ExportFinish();
+            else
+                dialog->ExportFailed(copied.error());
+        },
+        Qt::QueuedConnection);
+    QObject::connect(generator, &KGenerator::CopyByte, dialog, &KExportUsb::CopyByte,
+                     Qt::QueuedConnection);
 }
 
 KTreeCommands::~KTreeCommands()

@@ -52,6 +52,7 @@ public:
     static QStringList MissingMedia(KNode* node);
 
 private:
+    void ConnectExportToGenerator();
     KControllerNode* CurrentScreen() const;
     KControllerNode* ScreenWithPath(const QString& path) const;
     // Writes screen to its file; tells the operator why when that fails.

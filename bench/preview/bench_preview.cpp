@@ -172,7 +172,8 @@ public:
         timer.start();
         const int type = event->type();
         const char* name = receiver->metaObject()->className();
-        const char* parent = receiver->parent() ? receiver->parent()->metaObject()->className() : "";
+        const char* parent =
+            receiver->parent() ? receiver->parent()->metaObject()->className() : "";
         const bool result = QApplication::notify(receiver, event);
         if (timer.elapsed() > 15)
             std::printf("slow event %d to %s (in %s): %lld ms\n", type, name, parent,

@@ -5,8 +5,10 @@
 #include "kcontentnode.h"
 #include "kdiskcopy.h"
 #include "kexportusb.h"
+#include "kgenerator.h"
 #include "kpluginmanager.h"
 #include "kremovabledisks.h"
+#include "kscreenoutput.h"
 #include "ktestmain.h"
 #include "ktreefixture.h"
 #include "kusbexport.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -134,8 +137,8 @@ KExportUsb* TestUsbExport::OpenDialog()
 KSendFileList TestUsbExport::ReferenceSet(KNode* screen)
 {
     KSendFileList files;
-    const KStatus made = KUsbExport::GenerateSet(*KTreeWidget::instance()->GetModel(), screen,
-                                                 KAppConfig::FactoryDir(), files);
+    const KStatus made = PrepareAndGenerateScreen(*KTreeWidget::instance()->GetModel(), screen,
+                                                  KAppConfig::FactoryDir(), files);
     if (!made)
         qWarning("%s", qPrintable(made.error()));
     return files;
@@ -306,18 +309,22 @@ void TestUsbExport::diskPulledDuringTheCopyEndsInAFailure()
     KExportUsb* dialog = OpenDialog();
     QVERIFY(dialog);
     QTRY_VERIFY(Child<QPushButton>("Export")->isEnabled());
-    // The copy runs after the layout is written; the disk goes in between.
-    connect(dialog, qOverload<QList<KSendFileInfo>*, QString>(&KExportUsb::Generator), this,
-            [root](QList<KSendFileInfo>* files, QString folder) {
-                QDir(root).removeRecursively();
-                const KStatus copied = KDiskCopy::CopyAndEject(*files, folder);
-                QMetaObject::invokeMethod(KTreeWidget::instance()->ExportUsbDialog(),
-                                          "ExportFailed", Qt::QueuedConnection,
-                                          Q_ARG(QString, copied.error()));
-            });
+    // The copy runs on the output generator's thread after the layout is written; the
+    // generator is held until the disk is gone.
+    QSemaphore pulled;
+    QMetaObject::invokeMethod(
+        KGenerator::instance(), [&pulled] { pulled.acquire(); }, Qt::QueuedConnection);
+    const QMetaObject::Connection pull = connect(
+        dialog, qOverload<QList<KSendFileInfo>*, QString>(&KExportUsb::Generator), this,
+        [root, &pulled] {
+            QDir(root).removeRecursively();
+            pulled.release();
+        },
+        Qt::DirectConnection);
     Prompt::Reset();
     Child<QPushButton>("Export")->click();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isEnabled(), 10000);
+    disconnect(pull);
     QVERIFY(dialog->isVisible());
     const QStringList messages = Messages();
     QCOMPARE(messages.size(), 1);
