@@ -261,6 +261,14 @@
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Nothing to generate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The screen &quot;%1&quot; is not ready for output.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ky::KAnimPlugin::KAnimPlugin</name>
@@ -789,10 +797,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The project is not ready, please wait...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>There exists a single files larger than 4G, please U disk into NTFS and then try again!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -859,6 +863,21 @@
     <name>Ky::KFramePlugin</name>
     <message>
         <source>Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KGenerator</name>
+    <message>
+        <source>No project to generate %1 from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file list for %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to copy to %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1532,6 +1551,14 @@
     </message>
     <message>
         <source>No U-disk detected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program: %1 is not ready.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to send other programs?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -261,6 +261,14 @@
         <source>About</source>
         <translation>关于</translation>
     </message>
+    <message>
+        <source>Nothing to generate.</source>
+        <translation>没有可生成的内容。</translation>
+    </message>
+    <message>
+        <source>The screen &quot;%1&quot; is not ready for output.</source>
+        <translation>屏幕“%1”尚未准备好输出。</translation>
+    </message>
 </context>
 <context>
     <name>Ky::KAnimPlugin::KAnimPlugin</name>
@@ -789,10 +797,6 @@
         <translation>设备不匹配！</translation>
     </message>
     <message>
-        <source>The project is not ready, please wait...</source>
-        <translation>工程尚未就绪，请稍候...</translation>
-    </message>
-    <message>
         <source>There exists a single files larger than 4G, please U disk into NTFS and then try again!</source>
         <translation>存在大于4G的单个文件，请将U盘格式化为NTFS后重试！</translation>
     </message>
@@ -860,6 +864,21 @@
     <message>
         <source>Area</source>
         <translation>区域</translation>
+    </message>
+</context>
+<context>
+    <name>Ky::KGenerator</name>
+    <message>
+        <source>No project to generate %1 from.</source>
+        <translation>没有可用于生成 %1 的工程。</translation>
+    </message>
+    <message>
+        <source>No file list for %1.</source>
+        <translation>%1 没有文件列表。</translation>
+    </message>
+    <message>
+        <source>Nothing to copy to %1.</source>
+        <translation>没有要复制到 %1 的内容。</translation>
     </message>
 </context>
 <context>
@@ -1535,6 +1554,14 @@
     <message>
         <source>No U-disk detected!</source>
         <translation>未检测到U盘！</translation>
+    </message>
+    <message>
+        <source>Program: %1 is not ready.</source>
+        <translation>节目：%1 尚未就绪。</translation>
+    </message>
+    <message>
+        <source>Do you want to send other programs?</source>
+        <translation>是否发送其他节目？</translation>
     </message>
 </context>
 <context>
