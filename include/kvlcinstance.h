@@ -11,7 +11,10 @@ public:
     // A libvlc_instance_t*, created on the first call (no interface, no windows);
     // null when libvlc cannot start.
     static void* Get();
-    // Releases the instance; the next Get() creates a new one.
+    // A second instance whose video output never drops a late frame, for the frame grabber,
+    // which counts frames and so must see every one however busy the machine is.
+    static void* GetEveryFrame();
+    // Releases the instances; the next call creates a new one.
     static void Release();
 };
 

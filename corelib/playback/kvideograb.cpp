@@ -99,7 +99,7 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
     const double fps = info.fps > 0 ? info.fps : 25.0;
     const qint64 wanted = qint64(std::floor(qMax(0, ms) * fps / 1000.0));
 
-    auto* instance = static_cast<libvlc_instance_t*>(KVlcInstance::Get());
+    auto* instance = static_cast<libvlc_instance_t*>(KVlcInstance::GetEveryFrame());
     libvlc_media_player_t* player = instance ? libvlc_media_player_new(instance) : nullptr;
     if (!player)
         return fail(
@@ -117,9 +117,8 @@ QImage KVideoGrab::FrameAt(const QString& path, int ms, const QSize& size, QStri
     if (libvlc_media_t* media =
             libvlc_media_new_path(instance, QFile::encodeName(path).constData())) {
         libvlc_media_add_option(media, ":no-audio");
-        // Every frame counts: none may be skipped by the decoder or dropped by the output for
-        // being late, however busy the machine is.
-        libvlc_media_add_option(media, ":no-drop-late-frames");
+        // Every frame counts: the decoder may skip none for being late, however busy the
+        // machine is (the instance's video output drops none either).
         libvlc_media_add_option(media, ":no-skip-frames");
         libvlc_media_add_option(media, ":no-avcodec-hurry-up");
         libvlc_media_player_set_media(player, media);
