@@ -364,6 +364,7 @@ void KWorkbench::Translate()
     m_pause->setText(tr("Pause"));
     m_stop->setText(tr("Stop"));
     m_show->setWindowTitle(tr("Screen"));
+    DeviceStatusInfo(m_deviceStatus.id, m_deviceStatus.name, m_deviceStatus.status);
 }
 
 void KWorkbench::TranslatePlugin(QToolBar* bar)
@@ -556,6 +557,9 @@ bool KWorkbench::IsPlaying() const
 
 void KWorkbench::DeviceStatusInfo(const QString& id, const QString& name, int status)
 {
+    if (status < 0 || status > 2)
+        return;
+    m_deviceStatus = {id, name, status}; // said again in the next language
     QColor colour;
     QString text;
     switch (status) {
@@ -573,8 +577,6 @@ void KWorkbench::DeviceStatusInfo(const QString& id, const QString& name, int st
         colour = QColor(255, 0, 0);
         text = tr("No Device Connect!");
         break;
-    default:
-        return;
     }
     QPalette colours = m_ticker->palette();
     colours.setColor(QPalette::All, QPalette::WindowText, colour);

@@ -127,6 +127,12 @@ private:
     QToolBar* m_stretchBar = nullptr;
     INodeClient* m_client = nullptr;
     KTicker* m_ticker = nullptr;
+    struct DeviceStatus
+    {
+        QString id;
+        QString name;
+        int status = 0;
+    } m_deviceStatus;
     QList<QAction*> m_pluginActions;
     KShow* m_show = nullptr;
     PlayManager* m_player = nullptr;

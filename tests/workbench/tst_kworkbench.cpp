@@ -481,6 +481,7 @@ void TestKWorkbench::languageMenuSwitchesAndRetranslates()
     QCOMPARE(window->Action("send")->text(), QStringLiteral("Klustr Sendyng"));
     QCOMPARE(window->Action("play")->text(), QStringLiteral("Plai"));
     QCOMPARE(window->Preview()->windowTitle(), QStringLiteral("Skreen"));
+    QCOMPARE(window->StatusLine()->text(), QStringLiteral("No Dyvyce Konnekt!"));
 
     PickFromMenu(menu, menu->actions().at(0));
     QCOMPARE(window->Menu("file")->title(), QStringLiteral("&File"));

@@ -19,5 +19,9 @@
         <source>Screen</source>
         <translation>Skreen</translation>
     </message>
+    <message>
+        <source>No Device Connect!</source>
+        <translation>No Dyvyce Konnekt!</translation>
+    </message>
 </context>
 </TS>
