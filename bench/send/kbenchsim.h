@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <cstdio>
 #include <memory>
 
 namespace BenchSim {
@@ -47,6 +48,13 @@ public:
     // Once every controller listens (the "ready" line).
     bool Started()
     {
+        // Without its own state directory the emulator would fall back on one that may hold
+        // the set already, and a send would "finish" at once.
+        if (!state.isValid()) {
+            std::fprintf(stderr, "bench: cannot make a state directory (%s)\n",
+                         qPrintable(state.errorString()));
+            return false;
+        }
         QByteArray out;
         QElapsedTimer clock;
         clock.start();

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void networkAddressSetAndRead();
     void controllerRefusesHostileRequests_data();
     void controllerRefusesHostileRequests();
+    void emulatorRefusesBadCommandLines_data();
+    void emulatorRefusesBadCommandLines();
 
 private:
     QTemporaryDir m_media;
@@ -414,6 +416,33 @@ void TestDevnetEndToEnd::networkAddressSetAndRead()
     net.GetDHCPStatus("KY-C16-999999");
     QVERIFY(info.wait(5000));
     QCOMPARE(info.last().at(1).toInt(), 21);
+}
+
+void TestDevnetEndToEnd::emulatorRefusesBadCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no state") << QStringList{};
+    // An empty directory name would have put the controllers into the working directory.
+    QTest::newRow("empty state") << QStringList{"--state", ""};
+    QTest::newRow("model with a slash") << QStringList{"--state", "STATE", "--model", "a/b"};
+    QTest::newRow("loss above 1") << QStringList{"--state", "STATE", "--loss", "2"};
+}
+
+void TestDevnetEndToEnd::emulatorRefusesBadCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    arguments.replaceInStrings("STATE", work.filePath("state"));
+    QProcess sim;
+    sim.setWorkingDirectory(work.path());
+    sim.start(qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim",
+              arguments + QStringList{"--search-port", "1"});
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    QVERIFY(sim.exitCode() != 0);
+    QVERIFY(!sim.readAllStandardError().isEmpty());
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 KESTROVA_TEST_MAIN(TestDevnetEndToEnd)

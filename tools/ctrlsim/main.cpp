@@ -135,7 +135,8 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("invalid option value (see --help)"));
     if (o.model.isEmpty() || o.model.contains(QLatin1Char('/')))
         return fail(QStringLiteral("invalid model"));
-    if (!parser.isSet(state))
+    // An empty value would put the controllers into the working directory.
+    if (parser.value(state).isEmpty())
         return fail(QStringLiteral("--state DIR is required"));
     o.stateDir = QDir(parser.value(state)).absolutePath();
 
