@@ -162,106 +162,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;New</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Save As ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Exit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Screen Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hardware Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Search Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Device Bind</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Boot Screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Brightness Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time Correction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Device Reboot</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cluster Sending</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exporting to U-disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Screen Testing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update Device Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Firmware Updating</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mac Updating</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Device Network Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Nothing to generate.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1727,6 +1627,106 @@
     </message>
     <message>
         <source>Version </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save As ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Bind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boot Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Reboot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cluster Sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting to U-disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Testing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Device Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Updating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mac Updating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Network Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

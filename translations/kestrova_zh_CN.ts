@@ -162,106 +162,6 @@
         <translation>无法将 %1 复制到 %2：%3</translation>
     </message>
     <message>
-        <source>&amp;New</source>
-        <translation>新建(&amp;N)</translation>
-    </message>
-    <message>
-        <source>&amp;Open</source>
-        <translation>打开(&amp;O)</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>保存(&amp;S)</translation>
-    </message>
-    <message>
-        <source>&amp;Save As ...</source>
-        <translation>另存为(&amp;S)...</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>导出</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>导入</translation>
-    </message>
-    <message>
-        <source>&amp;Exit</source>
-        <translation>退出(&amp;E)</translation>
-    </message>
-    <message>
-        <source>Screen Setting</source>
-        <translation>屏幕设置</translation>
-    </message>
-    <message>
-        <source>Hardware Setting</source>
-        <translation>硬件设置</translation>
-    </message>
-    <message>
-        <source>System Setting</source>
-        <translation>系统设置</translation>
-    </message>
-    <message>
-        <source>Search Setting</source>
-        <translation>搜索设置</translation>
-    </message>
-    <message>
-        <source>Server Setting</source>
-        <translation>服务器设置</translation>
-    </message>
-    <message>
-        <source>Device Bind</source>
-        <translation>设备绑定</translation>
-    </message>
-    <message>
-        <source>Boot Screen</source>
-        <translation>开机画面</translation>
-    </message>
-    <message>
-        <source>Brightness Setting</source>
-        <translation>亮度设置</translation>
-    </message>
-    <message>
-        <source>Time Correction</source>
-        <translation>校正时间</translation>
-    </message>
-    <message>
-        <source>Device Reboot</source>
-        <translation>重启设备</translation>
-    </message>
-    <message>
-        <source>Cluster Sending</source>
-        <translation>批量发送</translation>
-    </message>
-    <message>
-        <source>Exporting to U-disk</source>
-        <translation>导出到U盘</translation>
-    </message>
-    <message>
-        <source>Screen Testing</source>
-        <translation>屏幕测试</translation>
-    </message>
-    <message>
-        <source>Update Device Name</source>
-        <translation>修改设备名称</translation>
-    </message>
-    <message>
-        <source>Firmware Updating</source>
-        <translation>固件升级</translation>
-    </message>
-    <message>
-        <source>Mac Updating</source>
-        <translation>修改MAC地址</translation>
-    </message>
-    <message>
-        <source>Device Network Information</source>
-        <translation>设备网络信息</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>关于</translation>
-    </message>
-    <message>
         <source>Nothing to generate.</source>
         <translation>没有可生成的内容。</translation>
     </message>
@@ -1730,6 +1630,106 @@
     <message>
         <source>Version </source>
         <translation>版本 </translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>新建(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Save As ...</source>
+        <translation>另存为(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>退出(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Screen Setting</source>
+        <translation>屏幕设置</translation>
+    </message>
+    <message>
+        <source>Hardware Setting</source>
+        <translation>硬件设置</translation>
+    </message>
+    <message>
+        <source>System Setting</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Search Setting</source>
+        <translation>搜索设置</translation>
+    </message>
+    <message>
+        <source>Server Setting</source>
+        <translation>服务器设置</translation>
+    </message>
+    <message>
+        <source>Device Bind</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>Boot Screen</source>
+        <translation>开机画面</translation>
+    </message>
+    <message>
+        <source>Brightness Setting</source>
+        <translation>亮度设置</translation>
+    </message>
+    <message>
+        <source>Time Correction</source>
+        <translation>校正时间</translation>
+    </message>
+    <message>
+        <source>Device Reboot</source>
+        <translation>重启设备</translation>
+    </message>
+    <message>
+        <source>Cluster Sending</source>
+        <translation>批量发送</translation>
+    </message>
+    <message>
+        <source>Exporting to U-disk</source>
+        <translation>导出到U盘</translation>
+    </message>
+    <message>
+        <source>Screen Testing</source>
+        <translation>屏幕测试</translation>
+    </message>
+    <message>
+        <source>Update Device Name</source>
+        <translation>修改设备名称</translation>
+    </message>
+    <message>
+        <source>Firmware Updating</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Mac Updating</source>
+        <translation>修改MAC地址</translation>
+    </message>
+    <message>
+        <source>Device Network Information</source>
+        <translation>设备网络信息</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
     </message>
 </context>
 <context>

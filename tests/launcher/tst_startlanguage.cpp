@@ -42,6 +42,9 @@ void TestStartLanguage::firstStartOnAChineseDesktop()
     for (QAction* action : window->menuBar()->actions())
         titles << action->text();
     QVERIFY2(titles.contains(QStringLiteral("文件(&F)")), qPrintable(titles.join(u'|')));
+    // The fixed actions come from a table outside the window class; they translate too.
+    QCOMPARE(window->Action("send")->text(), QStringLiteral("批量发送"));
+    QCOMPARE(window->Action("bright_setting")->text(), QStringLiteral("亮度设置"));
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
