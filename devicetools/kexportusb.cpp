@@ -9,7 +9,6 @@
 #include "knode.h"
 #include "kprompt.h"
 #include "kremovabledisks.h"
-#include "kscreenoutput.h"
 #include "ktranslation.h"
 #include "kusbexport.h"
 
@@ -23,11 +22,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -219,12 +216,7 @@ void KExportUsb::Init()
     }
     setWindowModality(Qt::ApplicationModal);
     m_timer.start();
-    const QMetaMethod generate = QMetaMethod::fromSignal(
-        qOverload<QString, KNode*, QList<KSendFileInfo>*>(&KExportUsb::Generator));
-    if (isSignalConnected(generate))
-        Q_EMIT Generator(KAppConfig::FactoryDir(), m_node.data(), &m_sendFiles);
-    else
-        QTimer::singleShot(0, this, &KExportUsb::LocalGenerate);
+    Q_EMIT Generator(KAppConfig::FactoryDir(), m_node.data(), &m_sendFiles);
     OnDiskListChange(0);
     show();
     if (m_watchDisks && !m_watcher) {
@@ -233,22 +225,6 @@ void KExportUsb::Init()
     }
     if (m_watcher)
         m_watcher->StartWatching();
-}
-
-// The generation as the output generator does it, on this thread.
-void KExportUsb::LocalGenerate()
-{
-    if (!m_model || !m_node) {
-        ExportFailed(tr("Nothing to generate."));
-        return;
-    }
-    const QString dir = KAppConfig::FactoryDir();
-    m_sendFiles.clear();
-    if (const KStatus made = PrepareAndGenerateScreen(*m_model, m_node, dir, m_sendFiles); !made) {
-        ExportFailed(made.error());
-        return;
-    }
-    GeneratorFinish();
 }
 
 void KExportUsb::GeneratorFinish()
@@ -383,37 +359,12 @@ void KExportUsb::OnExport()
     }
     m_exportRoot = disk.root;
     const QString folder = KUsbExport::ExportFolder(disk.root);
-    const QMetaMethod copy =
-        QMetaMethod::fromSignal(qOverload<QList<KSendFileInfo>*, QString>(&KExportUsb::Generator));
-    if (isSignalConnected(copy))
-        Q_EMIT Generator(&m_sendFiles, folder);
-    else
-        LocalCopy(folder);
+    Q_EMIT Generator(&m_sendFiles, folder);
     ShowStatus(tr("Exporting"));
     m_export->setEnabled(false);
     m_dots = 0;
     m_timer.start();
     QDir::setCurrent(KAppConfig::AppDir());
-}
-
-// The copy and the ejection as the output generator does them, on a thread of their own.
-void KExportUsb::LocalCopy(const QString& folder)
-{
-    const QList<KSendFileInfo> files = m_sendFiles;
-    QPointer<KExportUsb> self(this);
-    QThread* worker = QThread::create([files, folder, self] {
-        const KStatus done = KDiskCopy::CopyAndEject(files, folder, [self](qint64 bytes) {
-            QMetaObject::invokeMethod(self, "CopyByte", Qt::QueuedConnection,
-                                      Q_ARG(int, int(bytes)));
-        });
-        if (done)
-            QMetaObject::invokeMethod(self, "ExportFinish", Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(self, "ExportFailed", Qt::QueuedConnection,
-                                      Q_ARG(QString, done.error()));
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }
 
 void KExportUsb::CopyByte(int bytes)

@@ -20,14 +20,12 @@ class QRadioButton;
 namespace Ky {
 
 class KBrightSetting;
-class KModel;
 class KNode;
 
 // The "Exporting to U-disk" dialog: writes one screen's programs, and optionally setting
 // files, a clock correction, a brightness plan and firmware, into the export folder of a
 // removable disk. Generation and the copy of the program files are asked for by the two
-// Generator signals; while nothing is connected to them the dialog does both itself (the
-// model given by SetModel generates, a worker thread copies and ejects).
+// Generator signals, which the output generator answers on its own thread.
 class KExportUsb : public QDialog
 {
     Q_OBJECT
@@ -37,7 +35,6 @@ public:
     ~KExportUsb() override;
 
     void SetInfo(QList<KDiskInfo>& disks, KNode* node);
-    void SetModel(KModel* model) { m_model = model; }
 
     qint64 NeededSize() const { return m_need; }
     const QList<KSendFileInfo>& SendFiles() const { return m_sendFiles; }
@@ -78,15 +75,12 @@ private:
     void ShowStatus(const QString& base);
     void ShowShortage();
     void ChooseSettingFile(QCheckBox* box, QLabel* label, QString* path);
-    void LocalGenerate();
-    void LocalCopy(const QString& folder);
     void RefreshDisks();
     bool Busy() const { return m_timer.isActive(); }
     static QString BrightnessFile();
 
     QList<KDiskInfo> m_disks;
     QPointer<KNode> m_node;
-    KModel* m_model = nullptr;
     qint64 m_need = -1;
     qint64 m_copied = 0;
     int m_scale = 1; // bytes per progress step, so huge sets fit an int

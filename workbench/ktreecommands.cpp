@@ -60,7 +60,6 @@ bool SamePath(const QString& a, const QString& b)
 KTreeCommands::KTreeCommands(KTreeWidget* tree) : m_tree(tree)
 {
     m_exportUsb = new KExportUsb;
-    m_exportUsb->SetModel(tree->GetModel());
     ConnectExportToGenerator();
 }
 
