@@ -10,7 +10,9 @@ namespace Ky {
 
 // Sends a program's file set to one controller: asks which digests it already holds, transfers
 // the others in chunks (resuming a partial file where the controller says it stopped), then
-// names the set. A cut connection is reopened up to `retries` times and the transfer goes on.
+// names the set. Chunks are pipelined: up to kWindowBytes are on their way at once, so the
+// transfer does not wait a round trip per chunk. A cut connection is reopened up to `retries` times
+// and the transfer goes on.
 class KDEVNET_EXPORT KSendFiles : public KTcpClient
 {
     Q_OBJECT
@@ -47,7 +49,9 @@ protected:
 private:
     enum class Job { None, Query, Send };
     void NextFile();
-    void SendChunk(quint64 offset);
+    void OnChunkAnswer(quint16 status, quint64 held);
+    // Sends chunks until the window is full, and FILE_END once every chunk is acknowledged.
+    void FillWindow();
     void ReportProgress(qint64 current = 0);
 
     Job m_job = Job::None;
@@ -64,6 +68,12 @@ private:
     int m_chunk = 64 * 1024;
     int m_refusals = 0;
     static constexpr int kMaxRefusals = 3;
+    static constexpr qint64 kWindowBytes = 1024 * 1024;
+    quint64 m_held = 0; // what the controller last said it holds of the current file
+    quint64 m_next = 0; // offset of the next chunk to send
+    // A chunk was refused: send nothing until the open chunks are answered, then go on from
+    // what the controller holds.
+    bool m_resync = false;
 };
 
 } // namespace Ky

@@ -12,9 +12,10 @@
 namespace Ky {
 
 // Base of the device requests: one TCP connection to one controller, opened on demand and
-// greeted with HELLO, then one request at a time. Nothing blocks: the connection, the answers
-// and the timeout all arrive through the event loop, and subclasses report by signal with an
-// int status (0 success, else a code KTranslation::translateFromErrorCode turns into text).
+// greeted with HELLO, then one request at a time, or a window of them for requests whose
+// answers each say where the controller stands (file chunks). Nothing blocks: the connection, the
+// answers and the timeout all arrive through the event loop, and subclasses report by signal with
+// an int status (0 success, else a code KTranslation::translateFromErrorCode turns into text).
 class KDEVNET_EXPORT KTcpClient : public QObject
 {
     Q_OBJECT
@@ -64,14 +65,21 @@ protected:
     // Opens the connection if needed, then calls SendServiceAsk(). Returns false (and reports
     // Init's failure, or NotInitialised, later) without a successful Init().
     bool Start();
-    // Sends one request; its answer comes to DisposeMessage.
+    // Sends one request; its answer comes to DisposeMessage. Requests sent while others are
+    // open form a pipeline: answers come back in order, and an answer also settles the older
+    // open requests whose answers were lost (only for requests where the newest answer says
+    // everything the older ones would have).
     bool SendRequest(protocol::ProtocolCommand command, const QByteArray& payload);
-    bool Busy() const { return m_inFlight; }
+    bool Busy() const { return !m_open.isEmpty(); }
+    int OpenRequests() const { return int(m_open.size()); }
 
 private:
     void OnConnected();
     void OnReadyRead();
     bool Drain();
+    // Takes the answered request, and the older ones it settles, off the open list; false
+    // when the answer belongs to no open request.
+    bool SettleOpenRequest(const protocol::KFrame& answer);
     void OnSocketGone();
     void Fail(ErrorCode code);
     void OnTimeout();
@@ -83,14 +91,18 @@ private:
     QString m_host;
     quint16 m_port = 0;
     bool m_ready = false; // greeted
-    bool m_inFlight = false;
     bool m_failing = false;
     quint32 m_request = 0;
-    quint16 m_command = 0;
+    struct OpenRequest
+    {
+        quint32 request;
+        quint16 command;
+        QByteArray frame; // as sent, for a resend
+    };
+    QList<OpenRequest> m_open; // oldest first
     int m_timeoutMs = 5000;
     int m_resends = 0;
     int m_resendsLeft = 0;
-    QByteArray m_sent; // the frame in flight, for a resend
     ErrorCode m_lastError = NoError;
 };
 

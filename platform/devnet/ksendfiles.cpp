@@ -115,25 +115,29 @@ void KSendFiles::DisposeMessage(ProtocolCommand command, char* data, int length)
     }
     case FileBegin:
     case FileChunk: {
-        // A refused chunk still says how much the controller holds: go on from there, but
-        // give up when it refuses again and again.
-        if (status != StatusSuccess &&
-            (status != StatusReceiveFailed || ++m_refusals > kMaxRefusals)) {
-            Finish(status);
+        quint64 held = 0;
+        const bool parsed = r.u64(&held) && held <= quint64(m_file.size());
+        if (command == FileBegin) {
+            if (status != StatusSuccess) {
+                Finish(status);
+                return;
+            }
+            if (!parsed) {
+                Finish(StatusParseFailed);
+                return;
+            }
+            if (held > 0)
+                Q_EMIT Resumed(device_id, m_files[m_pending.first()].md5, qint64(held));
+            m_held = m_next = held;
+            m_resync = false;
+            FillWindow();
             return;
         }
-        if (status == StatusSuccess)
-            m_refusals = 0;
-        quint64 offset = 0;
-        if (!r.u64(&offset) || offset > quint64(m_file.size())) {
+        if (!parsed && (status == StatusSuccess || status == StatusReceiveFailed)) {
             Finish(StatusParseFailed);
             return;
         }
-        if (command == FileChunk)
-            ReportProgress(qint64(offset));
-        if (command == FileBegin && offset > 0)
-            Q_EMIT Resumed(device_id, m_files[m_pending.first()].md5, qint64(offset));
-        SendChunk(offset);
+        OnChunkAnswer(status, held);
         return;
     }
     case FileEnd:
@@ -183,23 +187,59 @@ void KSendFiles::FilesHeld()
     SendRequest(ProgramSet, w.data());
 }
 
-void KSendFiles::SendChunk(quint64 offset)
+void KSendFiles::OnChunkAnswer(quint16 status, quint64 held)
 {
-    if (offset >= quint64(m_file.size())) {
-        KWireWriter w;
-        w.str(m_files[m_pending.first()].md5);
-        SendRequest(FileEnd, w.data());
+    // A refused chunk still says how much the controller holds: go on from there, but give up
+    // when it refuses again and again. The chunks sent after a refused one are refused too;
+    // they count as one refusal.
+    if (status != StatusSuccess &&
+        (status != StatusReceiveFailed || (!m_resync && ++m_refusals > kMaxRefusals))) {
+        Finish(status);
         return;
     }
-    QByteArray data;
-    if (!m_file.seek(qint64(offset)) || (data = m_file.read(m_chunk)).isEmpty()) {
-        Finish(StatusReadFileFailed);
+    m_held = held;
+    if (status == StatusSuccess) {
+        m_refusals = 0;
+        ReportProgress(qint64(held));
+    } else {
+        m_resync = true;
+    }
+    FillWindow();
+}
+
+void KSendFiles::FillWindow()
+{
+    if (m_resync) {
+        if (OpenRequests() > 0)
+            return;
+        m_resync = false;
+        m_next = m_held;
+    }
+    const quint64 size = quint64(m_file.size());
+    const int window = int(qMax<qint64>(1, kWindowBytes / m_chunk));
+    while (m_next < size && OpenRequests() < window) {
+        QByteArray data;
+        if (!m_file.seek(qint64(m_next)) || (data = m_file.read(m_chunk)).isEmpty()) {
+            Finish(StatusReadFileFailed);
+            return;
+        }
+        KWireWriter w;
+        w.u64(m_next).bytes(data);
+        m_next += quint64(data.size());
+        m_bytesSent += data.size();
+        if (!SendRequest(FileChunk, w.data()))
+            return;
+    }
+    if (OpenRequests() > 0)
+        return;
+    if (m_held < size) { // every chunk answered, yet some not taken: send them again
+        m_next = m_held;
+        FillWindow();
         return;
     }
     KWireWriter w;
-    w.u64(offset).bytes(data);
-    m_bytesSent += data.size();
-    SendRequest(FileChunk, w.data());
+    w.str(m_files[m_pending.first()].md5);
+    SendRequest(FileEnd, w.data());
 }
 
 void KSendFiles::ReportProgress(qint64 current)

@@ -53,7 +53,8 @@ bool KTcpClient::IsConnected() const
 void KTcpClient::Disconnect()
 {
     m_timer.stop();
-    m_ready = m_inFlight = false;
+    m_ready = false;
+    m_open.clear();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -89,6 +90,8 @@ bool KTcpClient::Start()
 
 void KTcpClient::OnConnected()
 {
+    // Requests are small and each waits for its answer: never hold one back (Nagle).
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     SendVersionAsk();
 }
 
@@ -132,26 +135,29 @@ bool KTcpClient::SendRequest(ProtocolCommand command, const QByteArray& payload)
     frame.command = command;
     frame.request = ++m_request;
     frame.payload = payload;
-    m_command = command;
-    m_inFlight = true;
-    m_sent = KFrameCodec::Encode(frame);
-    m_resendsLeft = m_resends;
-    if (m_socket->write(m_sent) < 0) {
+    const QByteArray bytes = KFrameCodec::Encode(frame);
+    if (m_socket->write(bytes) < 0) {
         Fail(SendFailed);
         return false;
     }
-    m_timer.start(m_timeoutMs);
+    // The time limit runs from the last sign of life: the first open request, or an answer.
+    if (m_open.isEmpty()) {
+        m_resendsLeft = m_resends;
+        m_timer.start(m_timeoutMs);
+    }
+    m_open.append({frame.request, command, bytes});
     return true;
 }
 
 void KTcpClient::OnTimeout()
 {
-    if (m_inFlight && m_resendsLeft > 0 && m_socket &&
+    // The newest open request goes again: its answer settles the older ones too.
+    if (!m_open.isEmpty() && m_resendsLeft > 0 && m_socket &&
         m_socket->state() == QAbstractSocket::ConnectedState) {
         --m_resendsLeft;
-        qCDebug(lcDevnet) << device_id << "no answer in time, sending request" << m_request
-                          << "again";
-        if (m_socket->write(m_sent) >= 0) {
+        qCDebug(lcDevnet) << device_id << "no answer in time, sending request"
+                          << m_open.last().request << "again";
+        if (m_socket->write(m_open.last().frame) >= 0) {
             m_timer.start(m_timeoutMs);
             return;
         }
@@ -186,11 +192,8 @@ bool KTcpClient::Drain()
             Fail(BadAnswer);
             return false;
         }
-        if (!frame.answer || frame.request != m_request || frame.command != m_command ||
-            !m_inFlight)
-            continue; // stale answer of a request given up on
-        m_timer.stop();
-        m_inFlight = false;
+        if (!frame.answer || !SettleOpenRequest(frame))
+            continue; // stale answer of a request given up on, or a second copy
         if (frame.command == Hello) {
             KWireReader r(frame.payload);
             quint16 status = StatusParseFailed;
@@ -209,9 +212,26 @@ bool KTcpClient::Drain()
     }
 }
 
+bool KTcpClient::SettleOpenRequest(const KFrame& answer)
+{
+    qsizetype i = 0;
+    while (i < m_open.size() && m_open[i].request != answer.request)
+        ++i;
+    if (i == m_open.size() || m_open[i].command != answer.command)
+        return false;
+    m_open.remove(0, i + 1);
+    if (m_open.isEmpty()) {
+        m_timer.stop();
+    } else {
+        m_resendsLeft = m_resends;
+        m_timer.start(m_timeoutMs);
+    }
+    return true;
+}
+
 void KTcpClient::OnSocketGone()
 {
-    const bool wasBusy = m_inFlight || !m_ready;
+    const bool wasBusy = !m_open.isEmpty() || !m_ready;
     if (m_socket && wasBusy)
         Fail(m_ready ? Disconnected : ConnectFailed);
     else

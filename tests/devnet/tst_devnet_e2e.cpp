@@ -136,13 +136,15 @@ void TestDevnetEndToEnd::cutConnectionResumes()
     KSendFiles client;
     QVERIFY(rig.Attach(client));
     QSignalSpy resumed(&client, &KSendFiles::Resumed);
+    qint64 sentBeforeResume = -1;
+    connect(&client, &KSendFiles::Resumed, this, [&] { sentBeforeResume = client.BytesSent(); });
     QCOMPARE(Send(client, m_files), 0);
     QCOMPARE(resumed.size(), 1);
     QCOMPARE(resumed.first().at(1).toString(), m_files[2].md5);
-    QVERIFY(resumed.first().at(2).toLongLong() > 0);
-    const qint64 content = QFileInfo(m_files[2].path).size() + 13;
-    QVERIFY2(client.BytesSent() < content + 2 * 64 * 1024,
-             qPrintable(QString::number(client.BytesSent())));
+    const qint64 offset = resumed.first().at(2).toLongLong();
+    QVERIFY(offset > 0);
+    // After the reconnect exactly the rest of the file travels, nothing before the offset.
+    QCOMPARE(client.BytesSent() - sentBeforeResume, QFileInfo(m_files[2].path).size() - offset);
     const QString dir = rig.Dir(client.device_id);
     QCOMPARE(ReadAll(dir + "/files/" + QFileInfo(m_files[2].path).fileName()),
              ReadAll(m_files[2].path));
