@@ -31,11 +31,13 @@ public:
         m_cut = !controller->cutDone && emulator->options().cutAfter > 0;
         const qint64 rate = emulator->options().rate;
         if (rate > 0) {
-            // Paced reading: a small socket buffer lets the sender feel the limit.
-            m_budgetPerTick = qMax<qint64>(1, rate / 10);
+            // Paced reading: a small socket buffer lets the sender feel the limit. Short ticks,
+            // so the pacing does not look like a long round trip to a pipelining sender.
+            m_budgetPerTick = qMax<qint64>(1, rate * kPaceMs / 1000);
             socket->setReadBufferSize(m_budgetPerTick);
             connect(&m_pace, &QTimer::timeout, this, [this] { Read(); });
-            m_pace.start(100);
+            m_pace.setTimerType(Qt::PreciseTimer);
+            m_pace.start(kPaceMs);
         } else {
             connect(socket, &QTcpSocket::readyRead, this, [this] { Read(); });
         }
@@ -43,6 +45,8 @@ public:
     }
 
 private:
+    static constexpr int kPaceMs = 10;
+
     void Read()
     {
         // Unlimited: everything there, in pieces; paced: one tick's budget.
@@ -269,6 +273,8 @@ void Emulator::OnConnection(Controller* c)
 {
     while (QTcpSocket* socket = c->server.nextPendingConnection()) {
         Event(QStringLiteral("connect %1").arg(c->info.id));
+        // Answers are small and go out one by one: never hold one back for an acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         new Connection(this, c, socket, &m_handlers);
     }
 }

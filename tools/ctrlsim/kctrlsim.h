@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kchunkhasher.h"
 #include "kdeviceinfo.h"
 #include "kdevnetprotocol.h"
 #include "sthwconfig.h"
@@ -83,7 +84,7 @@ struct Session
     // The partial file, open while it grows, and the digest of what it holds so far, so the
     // end check need not read the file again.
     std::unique_ptr<QFile> partial;
-    std::unique_ptr<QCryptographicHash> hash;
+    std::unique_ptr<KChunkHasher> hash;
     quint64 held = 0;
 };
 

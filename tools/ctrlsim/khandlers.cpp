@@ -75,11 +75,19 @@ int FileBegin(Session& s, KWireReader& in, KWireWriter& out)
         QFile::remove(path);
     // Unbuffered: what was acknowledged is in the file, whatever happens to this connection.
     auto partial = std::make_unique<QFile>(path);
-    auto hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Md5);
-    if (!partial->open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
-        !hash->addData(partial.get())) {
+    if (!partial->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         out.u64(0);
         return StatusCreateFileFailed;
+    }
+    // What an earlier connection left is hashed first, in pieces like the chunks to come.
+    auto hash = std::make_unique<KChunkHasher>();
+    while (!partial->atEnd()) {
+        const QByteArray piece = partial->read(kMaxChunk);
+        if (piece.isEmpty()) {
+            out.u64(0);
+            return StatusCreateFileFailed;
+        }
+        hash->Add(piece);
     }
     s.fileName = name;
     s.fileMd5 = md5;
@@ -113,7 +121,7 @@ int FileChunk(Session& s, KWireReader& in, KWireWriter& out)
         out.u64(s.held);
         return StatusWriteFileFailed;
     }
-    s.hash->addData(data);
+    s.hash->Add(data);
     s.held += quint64(data.size());
     out.u64(s.held);
     return StatusSuccess;
@@ -130,7 +138,7 @@ int FileEnd(Session& s, KWireReader& in, KWireWriter&)
     if (md5 != s.fileMd5 || s.fileMd5.isEmpty())
         return StatusParseFailed;
     const QString path = s.controller->partialPath(md5);
-    const QString actual = QString::fromLatin1(s.hash->result().toHex());
+    const QString actual = QString::fromLatin1(s.hash->Result().toHex());
     const bool good = s.held == s.fileSize && actual == md5;
     s.emulator->Event(QStringLiteral("file-end %1 %2 %3")
                           .arg(s.controller->info.id, md5,
