@@ -3,9 +3,13 @@
 // reference. Each controller checks the MD5 of every file and writes it to its state
 // directory, so the figures include the controller's side. Prints "figure: value unit"
 // lines, the headline figures last.
-//   build/bin/bench_send [--mb N] [--state DIR] [--chunk BYTES]
+//   build/bin/bench_send [--mb N] [--state DIR] [--chunk BYTES] [--link-mbit N]
 // --state puts the controllers' directories elsewhere (a RAM disk measures the protocol rather
 // than the disk); --chunk is the transfer's chunk size (default 64 KiB, as kestrova-cli).
+// Without a link limit every emulated controller shares this machine's cores with the sender,
+// so ten controllers take about ten times the CPU of one. The runs are therefore repeated with
+// each controller reading at most --link-mbit (default 100, a controller's Ethernet port; 0
+// skips them): there the ten-device time shows whether the sends really run side by side.
 
 #include "kbenchsim.h"
 #include "ksendfiles.h"
@@ -57,9 +61,10 @@ KSendFileList MakeSet(const QString& dir, qint64 total)
     return files;
 }
 
-// The reference: the files read and written to a loopback TCP socket, the other end reading
-// and dropping them, each side on its own thread.
-double PlainCopySeconds(const KSendFileList& files)
+// The reference: the files read and written to a loopback TCP socket, each side on its own
+// thread. The other end drops what it reads, or, with a directory, writes the files there
+// again (a copy of the set, without the protocol and its digest checks).
+double PlainCopySeconds(const KSendFileList& files, const QString& intoDir = QString())
 {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
@@ -93,22 +98,57 @@ double PlainCopySeconds(const KSendFileList& files)
         return -1;
     QTcpSocket* in = server.nextPendingConnection();
     qint64 received = 0;
-    while (received < expected && in->waitForReadyRead(5000))
-        received += in->read(4 * 1024 * 1024).size();
+    int index = -1;
+    QFile out;
+    qint64 left = 0; // bytes still to come for the file being written
+    bool writeFailed = false;
+    while (received < expected && in->waitForReadyRead(5000)) {
+        QByteArray bytes = in->read(4 * 1024 * 1024);
+        received += bytes.size();
+        if (intoDir.isEmpty())
+            continue;
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            if (left == 0) {
+                out.close();
+                ++index;
+                out.setFileName(intoDir + QLatin1Char('/') + files[index].md5);
+                left = QFileInfo(files[index].path).size();
+                writeFailed |= !out.open(QIODevice::WriteOnly);
+            }
+            const qint64 n = qMin<qint64>(left, bytes.size() - at);
+            writeFailed |= out.write(bytes.constData() + at, n) != n;
+            at += n;
+            left -= n;
+        }
+    }
+    out.close();
     const double seconds = clock.elapsed() / 1000.0;
     sender->wait();
-    return received == expected ? seconds : -1;
+    return received == expected && !writeFailed ? seconds : -1;
 }
 
-// Sends the set to every controller of a fresh emulator at once; seconds, or -1.
-double SendSeconds(const KSendFileList& files, int count, const QString& stateParent, int chunk)
+struct SendRun
 {
-    BenchSim::Emulator sim({QStringLiteral("--count"), QString::number(count)}, stateParent);
+    double seconds = -1;
+    double emulatorCpu = -1; // CPU seconds the emulator used during the send
+    double clientCpu = -1;   // the same for this process
+};
+
+// Sends the set to every controller of a fresh emulator at once.
+SendRun Send(const KSendFileList& files, int count, const QString& stateParent, int chunk,
+             qint64 linkBytesPerSecond = 0)
+{
+    SendRun run;
+    QStringList flags{QStringLiteral("--count"), QString::number(count)};
+    if (linkBytesPerSecond > 0)
+        flags << QStringLiteral("--rate") << QString::number(linkBytesPerSecond);
+    BenchSim::Emulator sim(flags, stateParent);
     if (!sim.Started())
-        return -1;
+        return run;
     KSearchService search;
     if (BenchSim::FindAll(search, sim.port, count, 100, 10000) < 0)
-        return -1;
+        return run;
     std::vector<std::unique_ptr<KSendFiles>> clients;
     int open = 0;
     bool failed = false;
@@ -119,7 +159,7 @@ double SendSeconds(const KSendFileList& files, int count, const QString& statePa
         client->SetTimeout(30000);
         client->SetChunkSize(chunk);
         if (!client->Init())
-            return -1;
+            return run;
         QObject::connect(client.get(), &KSendFiles::SendStatus, &loop,
                          [&](const QString& id, int status) {
                              if (status != 0) {
@@ -131,6 +171,9 @@ double SendSeconds(const KSendFileList& files, int count, const QString& statePa
                          });
         clients.push_back(std::move(client));
     }
+    const qint64 simPid = sim.process.processId();
+    const double simCpu = BenchSim::CpuSeconds(simPid);
+    const double ownCpu = BenchSim::CpuSeconds(QCoreApplication::applicationPid());
     QElapsedTimer clock;
     clock.start();
     for (auto& c : clients) {
@@ -139,8 +182,12 @@ double SendSeconds(const KSendFileList& files, int count, const QString& statePa
     }
     loop.exec();
     const double seconds = clock.elapsed() / 1000.0;
+    run.emulatorCpu = BenchSim::CpuSeconds(simPid) - simCpu;
+    run.clientCpu = BenchSim::CpuSeconds(QCoreApplication::applicationPid()) - ownCpu;
     search.Stop();
-    return failed ? -1 : seconds;
+    if (!failed)
+        run.seconds = seconds;
+    return run;
 }
 
 } // namespace
@@ -153,6 +200,7 @@ int main(int argc, char** argv)
     qint64 mb = 200;
     QString stateParent;
     int chunk = 64 * 1024;
+    int linkMbit = 100;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--mb"))
             mb = qMax(10, args[i + 1].toInt());
@@ -160,6 +208,8 @@ int main(int argc, char** argv)
             stateParent = args[i + 1];
         else if (args[i] == QLatin1String("--chunk"))
             chunk = qBound(1024, args[i + 1].toInt(), 256 * 1024);
+        else if (args[i] == QLatin1String("--link-mbit"))
+            linkMbit = qMax(0, args[i + 1].toInt());
     }
     QTemporaryDir media;
     const KSendFileList files = MakeSet(media.path(), mb * 1024 * 1024);
@@ -171,18 +221,47 @@ int main(int argc, char** argv)
     Figure("set_size", setMb, "MB");
 
     const double reference = PlainCopySeconds(files);
-    const double one = SendSeconds(files, 1, stateParent, chunk);
-    const double ten = SendSeconds(files, 10, stateParent, chunk);
-    if (reference <= 0 || one <= 0 || ten <= 0) {
-        std::fprintf(stderr, "bench_send: a run failed (reference %.3f, one %.3f, ten %.3f)\n",
-                     reference, one, ten);
+    QTemporaryDir copyDir((stateParent.isEmpty() ? QDir::tempPath() : stateParent) +
+                          QStringLiteral("/bench-copy-XXXXXX"));
+    const double referenceToFiles =
+        copyDir.isValid() ? PlainCopySeconds(files, copyDir.path()) : -1;
+    copyDir.remove();
+    const SendRun oneRun = Send(files, 1, stateParent, chunk);
+    const SendRun tenRun = Send(files, 10, stateParent, chunk);
+    const double one = oneRun.seconds;
+    const double ten = tenRun.seconds;
+    if (reference <= 0 || referenceToFiles <= 0 || one <= 0 || ten <= 0) {
+        std::fprintf(stderr,
+                     "bench_send: a run failed (reference %.3f, to files %.3f, one %.3f, ten "
+                     "%.3f)\n",
+                     reference, referenceToFiles, one, ten);
         return 1;
     }
     Figure("reference_loopback_tcp", setMb / reference, "MB/s");
+    Figure("reference_loopback_tcp_to_files", setMb / referenceToFiles, "MB/s");
     Figure("send_one_device", setMb / one, "MB/s");
     Figure("send_ten_devices_total", 10 * setMb / ten, "MB/s");
     Figure("send_one_device_time", one, "s");
+    Figure("send_one_device_emulator_cpu", oneRun.emulatorCpu, "s");
+    Figure("send_one_device_client_cpu", oneRun.clientCpu, "s");
     Figure("send_ten_devices_time", ten, "s");
+    Figure("send_ten_devices_emulator_cpu", tenRun.emulatorCpu, "s");
+    Figure("send_ten_devices_client_cpu", tenRun.clientCpu, "s");
+    if (linkMbit > 0) {
+        const qint64 link = qint64(linkMbit) * 1000 * 1000 / 8;
+        const double linkOne = Send(files, 1, stateParent, chunk, link).seconds;
+        const double linkTen = Send(files, 10, stateParent, chunk, link).seconds;
+        if (linkOne <= 0 || linkTen <= 0) {
+            std::fprintf(stderr, "bench_send: a run over a %d Mbit/s link failed\n", linkMbit);
+            return 1;
+        }
+        Figure("link_mbit", linkMbit, "Mbit/s per controller");
+        Figure("link_send_one_device", setMb / linkOne, "MB/s");
+        Figure("link_send_one_device_time", linkOne, "s");
+        Figure("link_send_ten_devices_time", linkTen, "s");
+        Figure("link_ten_devices_vs_one_time", linkTen / linkOne, "x");
+    }
+    Figure("one_device_vs_reference_to_files", referenceToFiles / one, "x");
     Figure("one_device_vs_reference", reference / one, "x (target >= 0.5)");
     Figure("ten_devices_vs_one_time", ten / one, "x (target <= 2)");
     return 0;
