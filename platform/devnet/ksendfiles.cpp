@@ -99,15 +99,19 @@ void KSendFiles::DisposeMessage(ProtocolCommand command, char* data, int length)
             Q_EMIT DigestsHeld(device_id, StatusSuccess, have);
             return;
         }
+        // Progress counts the whole set, held files as done, so it does not go back when a
+        // reconnect finds more of the set held than before.
         m_pending.clear();
         m_total = m_done = 0;
         m_skipped = 0;
         for (int i = 0; i < held.size(); ++i) {
+            const qint64 size = QFileInfo(m_files[i].path).size();
+            m_total += size;
             if (held[i]) {
                 ++m_skipped;
+                m_done += size;
             } else {
                 m_pending << i;
-                m_total += QFileInfo(m_files[i].path).size();
             }
         }
         NextFile();

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void init();
     void findsEverySendsAndSkipsHeldFiles();
     void cutConnectionResumes();
+    void progressNeverGoesBackAcrossAResume();
     void faults_data();
     void faults();
     void wrongDigestIsRefused();
@@ -149,6 +150,29 @@ void TestDevnetEndToEnd::cutConnectionResumes()
     QCOMPARE(ReadAll(dir + "/files/" + QFileInfo(m_files[2].path).fileName()),
              ReadAll(m_files[2].path));
     QVERIFY(rig.sim.Log().contains("cut "));
+}
+
+// The cut comes in the second of two files: after the reconnect the first is held, and the
+// bar goes on from where it stood instead of starting the remaining file at zero.
+void TestDevnetEndToEnd::progressNeverGoesBackAcrossAResume()
+{
+    const KSendFileList files{WriteFile(m_media.path(), Noise(300 * 1024, 7), ".png"),
+                              WriteFile(m_media.path(), Noise(600 * 1024, 8), ".gif")};
+    Rig rig({"--cut-after", "420000"});
+    QVERIFY(rig.Found());
+    KSendFiles client;
+    QVERIFY(rig.Attach(client));
+    QList<int> percents;
+    connect(&client, &KSendFiles::Progress, this,
+            [&](const QString&, int percent) { percents << percent; });
+    QSignalSpy resumed(&client, &KSendFiles::Resumed);
+    QCOMPARE(Send(client, files), 0);
+    QCOMPARE(resumed.size(), 1);
+    QVERIFY(!percents.isEmpty());
+    QCOMPARE(percents.last(), 100);
+    for (int i = 1; i < percents.size(); ++i)
+        QVERIFY2(percents[i] >= percents[i - 1],
+                 qPrintable(QString("%1 after %2").arg(percents[i]).arg(percents[i - 1])));
 }
 
 void TestDevnetEndToEnd::faults_data()
