@@ -32,6 +32,8 @@ public:
     using Ejector = std::function<KStatus(const QString& to_dir)>;
 
     static KGenerator* instance();
+    // The generator if one was made, without making one (for teardown).
+    static KGenerator* existing() { return instance_; }
     static void Destroy();
 
     void set_model(KModel* model) { m_model = model; }

@@ -104,8 +104,9 @@ KTreeWidget::~KTreeWidget()
     // Nobody is told about a selection that goes away with the whole tree.
     blockSignals(true);
     setModel(nullptr);
-    if (KGenerator::instance()->model() == m_model)
-        KGenerator::instance()->set_model(nullptr);
+    KGenerator* generator = KGenerator::existing();
+    if (generator && generator->model() == m_model)
+        generator->set_model(nullptr);
     delete m_commands;
     delete m_model; // and the persistence object, which it owns
 }

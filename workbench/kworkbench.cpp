@@ -705,6 +705,8 @@ void KWorkbench::Destroy()
     KWorkbench* window = instance_;
     if (!window)
         return;
+    // A generation under way reads the project and its plug-ins: let it end before they go.
+    KGenerator::Destroy();
     PlayManager::Destroy();
     window->m_player = nullptr;
     KShow::Destroy();
@@ -719,7 +721,6 @@ void KWorkbench::Destroy()
     plugin_manager_ = nullptr;
     KTranslation::Destroy();
     KTreeWidget::Destroy();
-    KGenerator::Destroy();
     // The sensor interface joins here once it exists.
     KSearchService::Destroy();
     delete window;
