@@ -24,7 +24,7 @@ struct FixedAction
     bool ready;
 };
 
-inline constexpr FixedAction kFixedActions[] = {
+inline const FixedAction kFixedActions[] = {
     {"new", "file", ":/images/screen_new.png", QT_TRANSLATE_NOOP("Ky::KWorkbench", "&New"),
      QKeySequence::New, Target::Window, SLOT(New()), true},
     {"open", "file", ":/images/open.png", QT_TRANSLATE_NOOP("Ky::KWorkbench", "&Open"),
