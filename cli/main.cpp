@@ -59,8 +59,11 @@ void Overview(QTextStream& s, const std::vector<std::unique_ptr<KCliCommand>>& c
 {
     s << "Usage: kestrova-cli [--verbose] <command> [arguments]\n\n"
       << "Commands:\n";
+    qsizetype width = 0;
     for (const auto& c : commands)
-        s << "  " << c->name().leftJustified(10) << c->summary() << "\n";
+        width = qMax(width, c->name().size());
+    for (const auto& c : commands)
+        s << "  " << c->name().leftJustified(width + 2) << c->summary() << "\n";
     s << "\nOptions, before or after the command:\n"
       << "  --verbose   write the diagnostics of the libraries to standard error\n"
       << "\nkestrova-cli <command> --help (or kestrova-cli help <command>) describes a command.\n"

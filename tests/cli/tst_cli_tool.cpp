@@ -59,6 +59,7 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void doubleDashEndsTheOptions();
+    void overviewNamesEveryCommandApartFromItsSummary();
     void modelsListsTheControllerModels();
     void newTakesModelNamesInAnyCase_data();
     void newTakesModelNamesInAnyCase();
@@ -164,6 +165,30 @@ void TestCliTool::doubleDashEndsTheOptions()
     // Without "--" the name is an option.
     QCOMPARE(Cli({"info", "-dash.boo"}, options).code, 2);
     QCOMPARE(Cli({"info", "--", "-dash.boo"}, options).code, 0);
+}
+
+// Man page and shell completion read the command names off the overview: each name stands
+// apart from its summary, and each names a command with a help of its own.
+void TestCliTool::overviewNamesEveryCommandApartFromItsSummary()
+{
+    const Result overview = Cli({"--help"});
+    QCOMPARE(overview.code, 0);
+    const QList<QByteArray> lines = overview.out.split('\n');
+    const qsizetype first = lines.indexOf("Commands:") + 1;
+    QVERIFY(first > 0);
+    int commands = 0;
+    for (qsizetype i = first; i < lines.size() && lines[i].startsWith("  "); ++i) {
+        const QByteArray line = lines[i].mid(2);
+        const qsizetype end = line.indexOf(' ');
+        QVERIFY2(end > 0 && line.mid(end, 2) == "  ", line.constData());
+        const QString name = QString::fromLatin1(line.left(end));
+        const Result help = Cli({"help", name});
+        const QByteArray usage = "Usage: kestrova-cli " + name.toLatin1();
+        QCOMPARE(help.code, 0);
+        QVERIFY2(help.out.startsWith(usage), help.out.constData());
+        ++commands;
+    }
+    QVERIFY(commands > 0);
 }
 
 void TestCliTool::modelsListsTheControllerModels()
