@@ -69,6 +69,9 @@ private:
     int m_refusals = 0;
     static constexpr int kMaxRefusals = 3;
     static constexpr qint64 kWindowBytes = 1024 * 1024;
+    // A controller may check a file's digest only when it ends: FILE_END gets its time limit
+    // plus a millisecond per this many bytes (20 MB/s, a slow controller's digest speed).
+    static constexpr qint64 kDigestBytesPerMs = 20 * 1000;
     quint64 m_held = 0; // what the controller last said it holds of the current file
     quint64 m_next = 0; // offset of the next chunk to send
     // A chunk was refused: send nothing until the open chunks are answered, then go on from

@@ -69,7 +69,11 @@ protected:
     // open form a pipeline: answers come back in order, and an answer also settles the older
     // open requests whose answers were lost (only for requests where the newest answer says
     // everything the older ones would have).
-    bool SendRequest(protocol::ProtocolCommand command, const QByteArray& payload);
+    // timeoutMs > 0 gives this request its own time limit (one the controller needs longer
+    // for); otherwise SetTimeout's applies.
+    bool SendRequest(protocol::ProtocolCommand command, const QByteArray& payload,
+                     int timeoutMs = 0);
+    int Timeout() const { return m_timeoutMs; }
     bool Busy() const { return !m_open.isEmpty(); }
     int OpenRequests() const { return int(m_open.size()); }
 
@@ -98,6 +102,7 @@ private:
         quint32 request;
         quint16 command;
         QByteArray frame; // as sent, for a resend
+        int timeoutMs;
     };
     QList<OpenRequest> m_open; // oldest first
     int m_timeoutMs = 5000;

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <climits>
+
 namespace Ky {
 
 using namespace protocol;
@@ -243,7 +245,8 @@ void KSendFiles::FillWindow()
     }
     KWireWriter w;
     w.str(m_files[m_pending.first()].md5);
-    SendRequest(FileEnd, w.data());
+    const qint64 checkMs = qint64(size) / kDigestBytesPerMs;
+    SendRequest(FileEnd, w.data(), int(qMin<qint64>(Timeout() + checkMs, INT_MAX)));
 }
 
 void KSendFiles::ReportProgress(qint64 current)

@@ -125,7 +125,7 @@ void KTcpClient::DisposeMessage(ProtocolCommand, char*, int)
 {
 }
 
-bool KTcpClient::SendRequest(ProtocolCommand command, const QByteArray& payload)
+bool KTcpClient::SendRequest(ProtocolCommand command, const QByteArray& payload, int timeoutMs)
 {
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
         Fail(Disconnected);
@@ -141,11 +141,12 @@ bool KTcpClient::SendRequest(ProtocolCommand command, const QByteArray& payload)
         return false;
     }
     // The time limit runs from the last sign of life: the first open request, or an answer.
+    const int limit = timeoutMs > 0 ? timeoutMs : m_timeoutMs;
     if (m_open.isEmpty()) {
         m_resendsLeft = m_resends;
-        m_timer.start(m_timeoutMs);
+        m_timer.start(limit);
     }
-    m_open.append({frame.request, command, bytes});
+    m_open.append({frame.request, command, bytes, limit});
     return true;
 }
 
@@ -158,7 +159,7 @@ void KTcpClient::OnTimeout()
         qCDebug(lcDevnet) << device_id << "no answer in time, sending request"
                           << m_open.last().request << "again";
         if (m_socket->write(m_open.last().frame) >= 0) {
-            m_timer.start(m_timeoutMs);
+            m_timer.start(m_open.last().timeoutMs);
             return;
         }
     }
@@ -224,7 +225,7 @@ bool KTcpClient::SettleOpenRequest(const KFrame& answer)
         m_timer.stop();
     } else {
         m_resendsLeft = m_resends;
-        m_timer.start(m_timeoutMs);
+        m_timer.start(m_open.first().timeoutMs);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <optional>
@@ -33,6 +34,7 @@ enum class Tamper {
     DropEveryOtherChunk, // half the chunk answers never come
     ClaimLessOnce,       // one chunk answer says less than the controller holds
     WrongDigestAtEnd,    // FILE_END refused as a digest mismatch
+    SlowDigestCheck,     // FILE_END answered only after a second, as when checked at the end
 };
 
 // One controller on 127.0.0.1: answers the search, greets, and keeps files by the rules of
@@ -87,8 +89,14 @@ private:
                 return socket->abort();
             KFrame frame;
             while (codec->Next(&frame) == KFrameCodec::Ready) {
-                if (const std::optional<KFrame> answer = Answer(frame))
-                    socket->write(KFrameCodec::Encode(*answer));
+                const std::optional<KFrame> answer = Answer(frame);
+                if (!answer)
+                    continue;
+                const QByteArray bytes = KFrameCodec::Encode(*answer);
+                if (m_tamper == Tamper::SlowDigestCheck && frame.command == FileEnd)
+                    QTimer::singleShot(1000, socket, [socket, bytes] { socket->write(bytes); });
+                else
+                    socket->write(bytes);
             }
         });
     }
@@ -218,27 +226,37 @@ void TestKSendFilesHostile::tamperedAnswers_data()
 {
     QTest::addColumn<Tamper>("tamper");
     QTest::addColumn<int>("status");
-    QTest::newRow("plain controller") << Tamper::None << int(StatusSuccess);
+    QTest::addColumn<int>("size"); // of the file sent
+    // Larger than the pipeline's window, sent in chunks of an odd size.
+    const int size = 1500 * 1000 + 3;
+    QTest::newRow("plain controller") << Tamper::None << int(StatusSuccess) << size;
+    // The request limit is 500 ms; 30 MB give FILE_END another 1.5 s.
+    QTest::newRow("digest checked at the end, slowly")
+        << Tamper::SlowDigestCheck << int(StatusSuccess) << 30 * 1000 * 1000;
     QTest::newRow("lost chunk answers are made good by later ones")
-        << Tamper::DropEveryOtherChunk << int(StatusSuccess);
+        << Tamper::DropEveryOtherChunk << int(StatusSuccess) << size;
     QTest::newRow("a chunk the controller lost is sent again")
-        << Tamper::ClaimLessOnce << int(StatusSuccess);
-    QTest::newRow("held beyond the file") << Tamper::HeldBeyondTheFile << int(StatusParseFailed);
-    QTest::newRow("truncated chunk answer") << Tamper::TruncatedChunk << int(StatusParseFailed);
-    QTest::newRow("digest list one short") << Tamper::ShortHaveList << int(StatusParseFailed);
-    QTest::newRow("every chunk refused") << Tamper::RefuseEveryChunk << int(StatusReceiveFailed);
+        << Tamper::ClaimLessOnce << int(StatusSuccess) << size;
+    QTest::newRow("held beyond the file")
+        << Tamper::HeldBeyondTheFile << int(StatusParseFailed) << size;
+    QTest::newRow("truncated chunk answer")
+        << Tamper::TruncatedChunk << int(StatusParseFailed) << size;
+    QTest::newRow("digest list one short")
+        << Tamper::ShortHaveList << int(StatusParseFailed) << size;
+    QTest::newRow("every chunk refused")
+        << Tamper::RefuseEveryChunk << int(StatusReceiveFailed) << size;
     QTest::newRow("digest mismatch at the end")
-        << Tamper::WrongDigestAtEnd << int(StatusReceiveFailed);
+        << Tamper::WrongDigestAtEnd << int(StatusReceiveFailed) << size;
     QTest::newRow("answers to requests never asked")
-        << Tamper::StrangeNumbers << int(StatusConnectFailed);
+        << Tamper::StrangeNumbers << int(StatusConnectFailed) << size;
 }
 
 void TestKSendFilesHostile::tamperedAnswers()
 {
     QFETCH(Tamper, tamper);
     QFETCH(int, status);
-    // Larger than the pipeline's window, in chunks of an odd size.
-    const QByteArray content = SimRig::Noise(1500 * 1000 + 3, 5);
+    QFETCH(int, size);
+    const QByteArray content = SimRig::Noise(size, 5);
     const KSendFileInfo file = SimRig::WriteFile(m_media.path(), content, ".bin");
 
     FakeController controller(tamper);
