@@ -55,14 +55,19 @@ QImage KindImage(Kind kind, int size)
     return image;
 }
 
-QIcon KindIcon(Kind kind)
+QIcon DrawnIcon(const std::function<QImage(int size)>& draw)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return QIcon();
     QIcon icon;
     for (int size : {16, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(KindImage(kind, size)));
+        icon.addPixmap(QPixmap::fromImage(draw(size)));
     return icon;
+}
+
+QIcon KindIcon(Kind kind)
+{
+    return DrawnIcon([kind](int size) { return KindImage(kind, size); });
 }
 
 } // namespace Ky::PluginArt

@@ -1,14 +1,13 @@
 #include "ktextplugin.h"
 
 #include "kmodel.h"
+#include "kpluginart.h"
 #include "ktextclient.h"
 #include "ktextnode.h"
 #include "ktextrender.h"
 #include "scenerender.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
 
 namespace Ky::KTextPlugin {
 
@@ -50,10 +49,8 @@ QString KTextPlugin::type()
 
 const QIcon& KTextPlugin::icon()
 {
-    if (m_icon.isNull() && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        for (int size : {16, 32, 48})
-            m_icon.addPixmap(QPixmap::fromImage(IconImage(size)));
-    }
+    if (m_icon.isNull())
+        m_icon = PluginArt::DrawnIcon(IconImage);
     return m_icon;
 }
 

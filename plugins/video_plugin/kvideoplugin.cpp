@@ -2,6 +2,7 @@
 
 #include "kappconfig.h"
 #include "kmodel.h"
+#include "kpluginart.h"
 #include "kprompt.h"
 #include "kvideoclient.h"
 #include "kvideonode.h"
@@ -9,9 +10,7 @@
 #include "scenerender.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
 #include <QSettings>
 
 namespace Ky::KVideoPlugin {
@@ -75,10 +74,8 @@ QString KVideoPlugin::type()
 
 const QIcon& KVideoPlugin::icon()
 {
-    if (m_icon.isNull() && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        for (int size : {16, 32, 48})
-            m_icon.addPixmap(QPixmap::fromImage(IconImage(size)));
-    }
+    if (m_icon.isNull())
+        m_icon = PluginArt::DrawnIcon(IconImage);
     return m_icon;
 }
 
