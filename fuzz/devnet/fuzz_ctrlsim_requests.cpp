@@ -4,6 +4,7 @@
 // client's reader takes back. The controller's state directory is emptied before each input.
 
 #include "kctrlsim.h"
+#include "kfuzzframes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,32 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     session.emulator = g_rig->emulator;
     session.controller = &c;
 
-    const int piece = 1 + data[0];
-    const QByteArray stream(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    KFrameCodec codec;
-    for (qsizetype at = 0; at < stream.size(); at += piece) {
-        if (!codec.Feed(stream.mid(at, piece)))
-            return 0;
-        KFrame frame;
-        KFrameCodec::Result r;
-        while ((r = codec.Next(&frame)) == KFrameCodec::Ready) {
-            if (frame.answer)
-                continue;
-            const auto handler = g_rig->handlers.constFind(frame.command);
-            if (handler == g_rig->handlers.constEnd())
-                continue;
-            KWireReader in(frame.payload);
-            KWireWriter out;
-            const int status = (*handler)(session, in, out);
-            KFrame answer{true, frame.command, frame.request, AnswerPayload(status, out.data())};
-            KFrameCodec back;
-            KFrame again;
-            if (!back.Feed(KFrameCodec::Encode(answer)) ||
-                back.Next(&again) != KFrameCodec::Ready || again.payload != answer.payload)
-                abort();
-        }
-        if (r == KFrameCodec::Failed)
-            return 0;
-    }
+    FeedFramesInPieces(data, size, [&](const KFrame& frame) {
+        if (frame.answer)
+            return;
+        const auto handler = g_rig->handlers.constFind(frame.command);
+        if (handler == g_rig->handlers.constEnd())
+            return;
+        KWireReader in(frame.payload);
+        KWireWriter out;
+        const int status = (*handler)(session, in, out);
+        KFrame answer{true, frame.command, frame.request, AnswerPayload(status, out.data())};
+        KFrameCodec back;
+        KFrame again;
+        if (!back.Feed(KFrameCodec::Encode(answer)) || back.Next(&again) != KFrameCodec::Ready ||
+            again.payload != answer.payload)
+            abort();
+    });
     return 0;
 }
