@@ -2,6 +2,7 @@
 #include "inodeclient.h"
 #include "inodeplugin.h"
 #include "kappconfig.h"
+#include "kareastage.h"
 #include "kcontenttree.h"
 #include "kframetimer.h"
 #include "kprompt.h"
@@ -51,27 +52,19 @@ int Count(const QImage& image, QRgb colour, const QRect& part = QRect())
     return n;
 }
 
-// Plays a node alone in an area of the whole (small) screen on the stepped clock.
-class Stage
+// The frame clock stepped by hand while it lives.
+struct SteppedClock
+{
+    SteppedClock() { KFrameTimer::SetStepped(true); }
+    ~SteppedClock() { KFrameTimer::SetStepped(false); }
+};
+
+// Plays a node alone in an area of the whole (small) screen on the stepped clock (set before
+// the renderer starts, let go after it has gone).
+class Stage : private SteppedClock, public Ky::Test::AreaStage
 {
 public:
-    explicit Stage(KNode* node)
-    {
-        KFrameTimer::SetStepped(true);
-        CreateRenderer();
-        InitRenderer(&log, kScreen.width(), kScreen.height(), 20);
-        area = RegisterAreaSession(
-            CreateAreaSession(0, 0, kScreen.width(), kScreen.height(), 255, 1, 0, 0, 0, 0, 0, 0));
-        render.reset(KPluginManager::instance()->GetAreaRender(node));
-        if (render)
-            render->Start(area);
-    }
-    ~Stage()
-    {
-        render.reset();
-        DestroyRenderer();
-        KFrameTimer::SetStepped(false);
-    }
+    explicit Stage(KNode* node) : AreaStage(node, kScreen, 20) {}
     // The frame after ms more of play time, stepped as the snapshot tool steps.
     QImage After(int ms)
     {
@@ -86,10 +79,6 @@ public:
         StepRenderer(0);
         return CaptureRenderFrame().convertToFormat(QImage::Format_RGB32);
     }
-
-    Ky::Test::RenderEventLog log{/*areaEventsOnly=*/true};
-    quint32 area = 0;
-    std::unique_ptr<IContentRender> render;
 };
 
 } // namespace

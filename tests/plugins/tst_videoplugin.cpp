@@ -3,6 +3,7 @@
 #include "inodeclient.h"
 #include "inodeplugin.h"
 #include "kappconfig.h"
+#include "kareastage.h"
 #include "kcontentnode.h"
 #include "kcontenttree.h"
 #include "kprompt.h"
@@ -181,31 +182,23 @@ void TestVideoPlugin::videoPlaysInTheAreaAndEndsOnce()
     ContentTree tree(QStringLiteral("Q741"), kScreen, QRect(QPoint(), kScreen));
     KNode* node = Add(tree, m_clip);
     QVERIFY(node);
-    QVERIFY(CreateRenderer());
-    Ky::Test::RenderEventLog log(true);
-    QVERIFY(InitRenderer(&log, kScreen.width(), kScreen.height(), 40));
-    const quint32 area = RegisterAreaSession(
-        CreateAreaSession(0, 0, kScreen.width(), kScreen.height(), 255, -1, 0, 0, 0, 0, 0, 0));
-    std::unique_ptr<IContentRender> render(KPluginManager::instance()->GetAreaRender(node));
-    QVERIFY(render);
-    render->Start(area);
-    QCOMPARE(render->GetRenderState(), RENDER_BY_ENGINE);
-    QTRY_VERIFY_WITH_TIMEOUT(!log.events.isEmpty(), 10000);
+    Ky::Test::AreaStage stage(node, kScreen, 40);
+    QVERIFY(stage.ok());
+    QCOMPARE(stage.render->GetRenderState(), RENDER_BY_ENGINE);
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.log.events.isEmpty(), 10000);
     QTest::qWait(400);
     // The end goes to the play manager once, as the area's finished picture.
-    QCOMPARE(log.events.size(), 1);
-    QCOMPARE(log.events[0].first, area);
+    QCOMPARE(stage.log.events.size(), 1);
+    QCOMPARE(stage.log.events[0].first, stage.area);
     StepRenderer(0);
     const QImage frame = CaptureRenderFrame().convertToFormat(QImage::Format_RGB32);
     Ky::Test::SaveScreenshot(frame, QStringLiteral("video_content_last_frame"));
     // The last frame stays until the area moves on.
     QVERIFY(Near(frame.pixel(140, 120), qRgb(0, 0, 255)));
-    render->Stop();
+    stage.render->Stop();
     StepRenderer(0);
     QCOMPARE(CaptureRenderFrame().convertToFormat(QImage::Format_RGB32).pixel(140, 120),
              qRgb(0, 0, 0));
-    render.reset();
-    DestroyRenderer();
 }
 
 void TestVideoPlugin::soundPlaysWithoutAPicture()
@@ -214,22 +207,15 @@ void TestVideoPlugin::soundPlaysWithoutAPicture()
     ContentTree tree(QStringLiteral("Q741"), kScreen, QRect(QPoint(), kScreen));
     KNode* node = Add(tree, m_tone);
     QVERIFY(node);
-    QVERIFY(CreateRenderer());
-    Ky::Test::RenderEventLog log(true);
-    QVERIFY(InitRenderer(&log, kScreen.width(), kScreen.height(), 40));
-    const quint32 area = RegisterAreaSession(CreateAreaSession(
-        0, 0, kScreen.width(), kScreen.height(), 255, -1, 0xFF00FF00, 0, 0, 0, 0, 0));
-    std::unique_ptr<IContentRender> render(KPluginManager::instance()->GetAreaRender(node));
-    render->Start(area);
-    QCOMPARE(render->GetRenderState(), RENDER_BY_ENGINE);
+    Ky::Test::AreaStage stage(node, kScreen, 40, 0xFF00FF00);
+    QVERIFY(stage.ok());
+    QCOMPARE(stage.render->GetRenderState(), RENDER_BY_ENGINE);
     StepRenderer(0);
     // Only the area's own background: no picture was added.
     QCOMPARE(CaptureRenderFrame().convertToFormat(QImage::Format_RGB32).pixel(160, 120),
              qRgb(0, 255, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 1, 10000);
-    QCOMPARE(log.events[0].first, area);
-    render.reset();
-    DestroyRenderer();
+    QTRY_COMPARE_WITH_TIMEOUT(stage.log.events.size(), 1, 10000);
+    QCOMPARE(stage.log.events[0].first, stage.area);
 }
 
 void TestVideoPlugin::unplayableFileIsPassedOver()
@@ -241,17 +227,10 @@ void TestVideoPlugin::unplayableFileIsPassedOver()
     KNode* node = Add(tree, path);
     QVERIFY(node);
     Ky::Test::WriteBytes(path, "spoiled\n");
-    QVERIFY(CreateRenderer());
-    Ky::Test::RenderEventLog log(true);
-    QVERIFY(InitRenderer(&log, kScreen.width(), kScreen.height(), 40));
-    const quint32 area = RegisterAreaSession(
-        CreateAreaSession(0, 0, kScreen.width(), kScreen.height(), 255, -1, 0, 0, 0, 0, 0, 0));
-    std::unique_ptr<IContentRender> render(KPluginManager::instance()->GetAreaRender(node));
-    render->Start(area);
+    Ky::Test::AreaStage stage(node, kScreen, 40);
+    QVERIFY(stage.ok());
     // The area's renderer skips it, as it skips a missing file.
-    QCOMPARE(render->GetRenderState(), RENDER_FILE_MISSING);
-    render.reset();
-    DestroyRenderer();
+    QCOMPARE(stage.render->GetRenderState(), RENDER_FILE_MISSING);
 }
 
 void TestVideoPlugin::roundTripThroughAProjectFile()
