@@ -32,7 +32,7 @@ void KChunkHasher::Add(const QByteArray& chunk)
 QByteArray KChunkHasher::Result()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_queue.empty() && !m_hashing; });
+    m_changed.wait(lock, [this] { return m_queue.empty(); });
     return m_hash.result();
 }
 
@@ -43,13 +43,12 @@ void KChunkHasher::Run()
         m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
         if (m_stop)
             return;
+        // The chunk leaves the queue once hashed, so an empty queue means a finished digest.
         const QByteArray chunk = m_queue.front();
-        m_queue.pop_front();
-        m_hashing = true;
         lock.unlock();
         m_hash.addData(chunk);
         lock.lock();
-        m_hashing = false;
+        m_queue.pop_front();
         m_queued -= chunk.size();
         m_changed.notify_all();
     }

@@ -33,9 +33,8 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Md5};
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QByteArray> m_queue;
-    qsizetype m_queued = 0; // bytes in m_queue
-    bool m_hashing = false; // the thread is hashing a chunk it took off the queue
+    std::deque<QByteArray> m_queue; // the front is being hashed
+    qsizetype m_queued = 0;         // bytes in m_queue
     bool m_stop = false;
     std::thread m_thread; // last: starts once the members above exist
 };

@@ -5,7 +5,6 @@
 #include "kdevnetprotocol.h"
 #include "sthwconfig.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,6 @@
 // The controller side of each request: one function per command, gathered in Handlers().
 #include "kctrlsim.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
