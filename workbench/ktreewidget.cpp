@@ -454,11 +454,6 @@ bool KTreeWidget::HasScreenOrWarn()
     return false;
 }
 
-void KTreeWidget::NotAvailable()
-{
-    Prompt::Information(Owner(), tr("Warning"), tr("This function is not available yet."));
-}
-
 void KTreeWidget::Send()
 {
     if (HasScreenOrWarn())

@@ -147,7 +147,6 @@ private:
     void Move(bool up);
     // With a current screen true; otherwise tells the operator to create one first.
     bool HasScreenOrWarn();
-    void NotAvailable();
 
     KModel* m_model = nullptr;
     IDataAccess* m_access = nullptr;
