@@ -1,5 +1,6 @@
 #include "ktestmain.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QWidget>
 
@@ -22,6 +23,16 @@ void SaveScreenshot(QWidget* widget, const QString& name)
         return;
     widget->adjustSize();
     SaveScreenshot(widget->grab().toImage(), name);
+}
+
+QStringList VisibleDialogs(const QObject* parent)
+{
+    QStringList shown;
+    for (const QDialog* dialog : parent->findChildren<QDialog*>())
+        if (dialog->isVisible())
+            shown << QString::fromLatin1(dialog->metaObject()->className());
+    shown.sort();
+    return shown;
 }
 
 Environment::Environment()

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,9 @@ namespace Ky::Test {
 // look at panels and frames the tests build; does nothing when the variable is not set.
 void SaveScreenshot(const QImage& image, const QString& name);
 void SaveScreenshot(QWidget* widget, const QString& name);
+
+// The class names of the dialogs shown under parent, sorted: what a command opened.
+QStringList VisibleDialogs(const QObject* parent);
 
 // Prepares the environment before the application object exists. Keeps the directory alive.
 class Environment

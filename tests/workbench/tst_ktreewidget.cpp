@@ -596,11 +596,8 @@ void TestKTreeWidget::deviceCommandsNeedAScreen()
     QVERIFY(QMetaObject::invokeMethod(tree, qPrintable(slot)));
     QTEST(Messages(), "messages");
     QFETCH(QString, dialog);
-    QStringList opened;
-    for (QDialog* child : tree->findChildren<QDialog*>())
-        if (child->isVisible())
-            opened << child->metaObject()->className();
-    QCOMPARE(opened, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+    QCOMPARE(Ky::Test::VisibleDialogs(tree),
+             dialog.isEmpty() ? QStringList() : QStringList{dialog});
     qDeleteAll(tree->findChildren<QDialog*>());
     qunsetenv("KESTROVA_REMOVABLE_ROOTS");
 }

@@ -327,12 +327,7 @@ void TestKTreeWidget::deviceCommandsNeedAScreen()
     records = Prompt::Records();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first().text, QStringLiteral("No U-disk detected!"));
-    QStringList opened;
-    for (QDialog* child : m_tree->findChildren<QDialog*>())
-        if (child->isVisible())
-            opened << child->metaObject()->className();
-    opened.sort();
-    QCOMPARE(opened, QStringList({"Ky::KClusterSend", "Ky::KRelevance"}));
+    QCOMPARE(Ky::Test::VisibleDialogs(m_tree), QStringList({"Ky::KClusterSend", "Ky::KRelevance"}));
     qDeleteAll(m_tree->findChildren<QDialog*>());
 }
 
