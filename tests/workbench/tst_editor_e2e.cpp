@@ -14,6 +14,7 @@
 #include "ktestmain.h"
 #include "ktreemenu.h"
 #include "ktreewidget.h"
+#include "kwindowdriver.h"
 #include "kworkbench.h"
 #include "kxmldataaccess.h"
 #include "playmanager.h"
@@ -35,16 +36,6 @@ using namespace Ky;
 using namespace Ky::Test;
 
 namespace {
-
-KScreenSetting* OpenScreenDialog()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<KScreenSetting*>(widget);
-        if (dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 QToolBar* Bar(const char* name)
 {
@@ -69,24 +60,7 @@ void ClickTool(QToolBar* bar, QAction* action)
 // Opens the menu and clicks the entry.
 void PickFromMenu(const char* menuName, const char* actionName)
 {
-    QMenu* menu = KWorkbench::instance()->Menu(QLatin1String(menuName));
-    QAction* action = Act(actionName);
-    QVERIFY(menu && action);
-    QVERIFY(menu->actions().contains(action));
-    QVERIFY(action->isEnabled());
-    menu->popup(QPoint(0, 0));
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
-
-void ClickNode(KNode* node)
-{
-    KTreeWidget* tree = KTreeWidget::instance();
-    const QModelIndex index = tree->GetModel()->IndexFromNode(node);
-    QVERIFY(index.isValid());
-    tree->scrollTo(index);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-    QCOMPARE(tree->CurrentNode(), node);
+    Ky::Test::PickFromMenu(KWorkbench::instance()->Menu(QLatin1String(menuName)), Act(actionName));
 }
 
 // Right-clicks the node in the tree and picks the entry of its context menu.
@@ -218,8 +192,8 @@ void TestEditorE2e::newScreenFromTheDialog()
 {
     KWorkbench* window = KWorkbench::instance();
     QTRY_VERIFY(window->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(OpenScreenDialog(), 5000);
-    QPointer<KScreenSetting> dialog = OpenScreenDialog();
+    QTRY_VERIFY_WITH_TIMEOUT(Shown<KScreenSetting>(), 5000);
+    QPointer<KScreenSetting> dialog = Shown<KScreenSetting>();
     auto* width = dialog->findChild<QSpinBox*>(QStringLiteral("Width"));
     auto* height = dialog->findChild<QSpinBox*>(QStringLiteral("Height"));
     QVERIFY(width && height);

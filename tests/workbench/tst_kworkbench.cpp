@@ -13,6 +13,7 @@
 #include "kticker.h"
 #include "ktranslation.h"
 #include "ktreewidget.h"
+#include "kwindowdriver.h"
 #include "kworkbench.h"
 #include "playmanager.h"
 
@@ -36,45 +37,17 @@ using Ky::KTranslation;
 using Ky::KTreeWidget;
 using Ky::KWorkbench;
 using Ky::Prompt;
+using Ky::Test::ClickNode;
+using Ky::Test::PickFromMenu;
+using Ky::Test::Shown;
 
 namespace {
 
 const char* const kLangQm = KESTROVA_TEST_LANG_QM;
 
-KScreenSetting* OpenScreenDialog()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<KScreenSetting*>(widget);
-        if (dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-QMessageBox* VisibleMessageBox()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
 QToolBar* Bar(KWorkbench* window, const char* name)
 {
     return window->findChild<QToolBar*>(QLatin1String(name));
-}
-
-// Clicks the item of the node in the tree, as the operator selects it.
-void ClickNode(Ky::KNode* node)
-{
-    KTreeWidget* tree = KTreeWidget::instance();
-    const QModelIndex index = tree->GetModel()->IndexFromNode(node);
-    QVERIFY(index.isValid());
-    tree->scrollTo(index);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-    QCOMPARE(tree->CurrentNode(), node);
 }
 
 void ClickTool(KWorkbench* window, const char* bar, QAction* action)
@@ -82,16 +55,6 @@ void ClickTool(KWorkbench* window, const char* bar, QAction* action)
     auto* button = qobject_cast<QToolButton*>(Bar(window, bar)->widgetForAction(action));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Opens the menu and clicks the entry, as the operator picks it.
-void PickFromMenu(QMenu* menu, QAction* action)
-{
-    QVERIFY(menu && action);
-    QVERIFY(menu->actions().contains(action));
-    menu->popup(QPoint(0, 0));
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
 // Gives the current area a picture, so that its program has something to play.
@@ -195,7 +158,7 @@ KWorkbench* TestKWorkbench::StartWithScreen()
 {
     KWorkbench* window = KWorkbench::instance();
     KScreenSetting* dialog = nullptr;
-    [&] { QTRY_VERIFY_WITH_TIMEOUT((dialog = OpenScreenDialog()) != nullptr, 5000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT((dialog = Shown<KScreenSetting>()) != nullptr, 5000); }();
     if (!dialog)
         return nullptr;
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
@@ -297,12 +260,12 @@ void TestKWorkbench::statusLineShowsDeviceState()
 void TestKWorkbench::firstStartOffersANewScreenThatCannotBeCancelled()
 {
     KWorkbench* window = KWorkbench::instance();
-    QVERIFY(!OpenScreenDialog());
+    QVERIFY(!Shown<KScreenSetting>());
     QTRY_VERIFY(window->isVisible()); // Init ran
     QVERIFY(window->windowState() & Qt::WindowMaximized);
-    QVERIFY(!OpenScreenDialog()); // not before a second has passed
-    QTRY_VERIFY_WITH_TIMEOUT(OpenScreenDialog(), 3000);
-    QPointer<KScreenSetting> dialog = OpenScreenDialog();
+    QVERIFY(!Shown<KScreenSetting>()); // not before a second has passed
+    QTRY_VERIFY_WITH_TIMEOUT(Shown<KScreenSetting>(), 3000);
+    QPointer<KScreenSetting> dialog = Shown<KScreenSetting>();
     QVERIFY(!dialog->CanCancel());
     QTest::keyClick(dialog.data(), Qt::Key_Escape);
     QVERIFY(dialog && dialog->isVisible());
@@ -326,8 +289,8 @@ void TestKWorkbench::firstStartOffersANewScreenThatCannotBeCancelled()
 
     // With a screen in the tree, a further new screen can be cancelled.
     PickFromMenu(window->Menu("file"), window->Action("new"));
-    QTRY_VERIFY(OpenScreenDialog());
-    QVERIFY(OpenScreenDialog()->CanCancel());
+    QTRY_VERIFY(Shown<KScreenSetting>());
+    QVERIFY(Shown<KScreenSetting>()->CanCancel());
 }
 
 void TestKWorkbench::barsFollowTheSelectedLevel_data()
@@ -551,7 +514,7 @@ void TestKWorkbench::burstOfMessagesShowsOneBoxAtATime()
         // Let the queued messages arrive while a box is up, then dismiss it. The new-screen
         // dialog of the first start may be up as well, so look for the box itself.
         if (open && ++polls % 10 == 0)
-            if (QMessageBox* box = VisibleMessageBox())
+            if (QMessageBox* box = Shown<QMessageBox>())
                 box->accept();
     });
     poll.start();
@@ -560,7 +523,7 @@ void TestKWorkbench::burstOfMessagesShowsOneBoxAtATime()
                                   Q_ARG(QString, QString()));
     QTest::qWait(1500);
     poll.stop();
-    while (QMessageBox* box = VisibleMessageBox()) // never leave one behind
+    while (QMessageBox* box = Shown<QMessageBox>()) // never leave one behind
         box->close();
     Prompt::SetInteractive(false);
     QCOMPARE(mostAtOnce, 1);
@@ -629,7 +592,7 @@ void TestKWorkbench::nextStartReopensTheLastProject()
     QVERIFY(!Bar(window, "Content")->isEnabled());
     QVERIFY(!Bar(window, "Stretch")->isEnabled());
     QTest::qWait(1300);
-    QVERIFY(!OpenScreenDialog()); // a screen is there: no new-screen dialog
+    QVERIFY(!Shown<KScreenSetting>()); // a screen is there: no new-screen dialog
 }
 
 void TestKWorkbench::startOptionsOpenAndPlay_data()

@@ -11,6 +11,7 @@
 #include "ktestmain.h"
 #include "kticker.h"
 #include "ktreewidget.h"
+#include "kwindowdriver.h"
 #include "kworkbench.h"
 
 #include <QComboBox>
@@ -25,25 +26,6 @@ using namespace Ky;
 using namespace Ky::Test;
 
 namespace {
-
-template <typename Dialog> Dialog* Visible()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<Dialog*>(widget);
-        if (dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-void PickFromMenu(QMenu* menu, QAction* action)
-{
-    QVERIFY(menu && action);
-    QVERIFY(action->isEnabled());
-    menu->popup(QPoint(0, 0));
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
 
 void ClickButton(QWidget* dialog, const char* name)
 {
@@ -87,14 +69,14 @@ void TestKWorkbenchDevices::newScreenDialogOffersTheControllersFound()
 {
     KWorkbench* window = KWorkbench::instance();
     // The first start asks for a screen before anything is found; it cannot be cancelled.
-    QTRY_VERIFY_WITH_TIMEOUT(Visible<KScreenSetting>(), 5000);
-    ClickButton(Visible<KScreenSetting>(), "OK");
-    QTRY_VERIFY(!Visible<KScreenSetting>());
+    QTRY_VERIFY_WITH_TIMEOUT(Shown<KScreenSetting>(), 5000);
+    ClickButton(Shown<KScreenSetting>(), "OK");
+    QTRY_VERIFY(!Shown<KScreenSetting>());
     QTRY_VERIFY_WITH_TIMEOUT(KSearchService::GetInstance()->Devices().size() == 2, 10000);
 
     PickFromMenu(window->Menu("file"), window->Action("new"));
-    QTRY_VERIFY(Visible<KScreenSetting>());
-    auto* found = Visible<KScreenSetting>()->findChild<QComboBox*>("ExistingDevice");
+    QTRY_VERIFY(Shown<KScreenSetting>());
+    auto* found = Shown<KScreenSetting>()->findChild<QComboBox*>("ExistingDevice");
     QVERIFY(found);
     QCOMPARE(found->count(), 2);
     QStringList names{found->itemText(0), found->itemText(1)};
@@ -103,10 +85,10 @@ void TestKWorkbenchDevices::newScreenDialogOffersTheControllersFound()
     // Choosing one takes its model and size, and the new screen is associated with it.
     found->setFocus();
     QTest::keyClick(found, Qt::Key_Down);
-    const QString id = Visible<KScreenSetting>()->findChild<QLabel*>("DeviceId")->text();
+    const QString id = Shown<KScreenSetting>()->findChild<QLabel*>("DeviceId")->text();
     QVERIFY(id.startsWith("Q743-10000"));
-    ClickButton(Visible<KScreenSetting>(), "OK");
-    QTRY_VERIFY(!Visible<KScreenSetting>());
+    ClickButton(Shown<KScreenSetting>(), "OK");
+    QTRY_VERIFY(!Shown<KScreenSetting>());
     KControllerNode* screen = KTreeWidget::instance()->Screens().last();
     QCOMPARE(screen->GetDeviceModel(), QStringLiteral("Q743"));
     QCOMPARE(screen->size(), QSize(128, 64));
@@ -123,8 +105,8 @@ void TestKWorkbenchDevices::sendAndAssociationOpenTheirDialogs()
 
     // The menu entry sends every screen; only the second one's model is on the network.
     PickFromMenu(window->Menu("control"), window->Action("send"));
-    QTRY_VERIFY(Visible<KClusterSend>());
-    KClusterSend* send = Visible<KClusterSend>();
+    QTRY_VERIFY(Shown<KClusterSend>());
+    KClusterSend* send = Shown<KClusterSend>();
     QCOMPARE(send->DeviceList()->topLevelItemCount(), 2);
     QCOMPARE(send->DeviceList()->topLevelItem(0)->childCount(), 0);
     QTRY_COMPARE(send->DeviceList()->topLevelItem(1)->childCount(), 2);
@@ -137,8 +119,8 @@ void TestKWorkbenchDevices::sendAndAssociationOpenTheirDialogs()
 
     // The send button sends the current screen (the new one) and marks it.
     QTest::mouseClick(window->ToolBarSendBtn(), Qt::LeftButton);
-    QTRY_VERIFY(Visible<KClusterSend>());
-    send = Visible<KClusterSend>();
+    QTRY_VERIFY(Shown<KClusterSend>());
+    send = Shown<KClusterSend>();
     QCOMPARE(send->DeviceList()->topLevelItemCount(), 1);
     QTreeWidgetItem* group = send->DeviceList()->topLevelItem(0);
     QCOMPARE(group->text(1), QStringLiteral("Q743"));
@@ -149,15 +131,15 @@ void TestKWorkbenchDevices::sendAndAssociationOpenTheirDialogs()
     QTRY_VERIFY(!closed);
 
     PickFromMenu(window->Menu("control"), window->Action("devicebind_setting"));
-    QTRY_VERIFY(Visible<KRelevance>());
-    KRelevance* association = Visible<KRelevance>();
+    QTRY_VERIFY(Shown<KRelevance>());
+    KRelevance* association = Shown<KRelevance>();
     // The current screen is shown: one controller associated, the other one found.
     QCOMPARE(association->ScreenChoice()->count(), 2);
     QCOMPARE(association->ScreenChoice()->currentIndex(), 1);
     QCOMPARE(association->AssociatedList()->count(), 1);
     QCOMPARE(association->FoundList()->count(), 1);
     ClickButton(association, "CancelButton");
-    QTRY_VERIFY(!Visible<KRelevance>());
+    QTRY_VERIFY(!Shown<KRelevance>());
 }
 
 void TestKWorkbenchDevices::statusLineFollowsTheSearch()
