@@ -1,12 +1,12 @@
 // kestrova-cli usb and brightness, run as a separate process: the U-disk layout with the same
 // program bytes as a send set, the space rule, ejection, and plans through the emulator.
 #include "clirun.h"
+#include "kctrlsimprocess.h"
 #include "ktestmain.h"
 
 #include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 
 using CliRun::Cli;
 
@@ -156,17 +156,11 @@ void TestCliUsb::usbRefusesAFullDiskAndBadInput()
 
 void TestCliUsb::brightnessGoesToTheControllerAndBack()
 {
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    const QString port = QString::number(probe.localPort());
-    probe.close();
-    QTemporaryDir state;
-    QProcess sim;
-    sim.start(qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim",
-              {"--state", state.path(), "--search-port", port});
-    QVERIFY(QTest::qWaitFor([&] { return sim.readAllStandardOutput().contains("ready "); }, 10000));
+    Ky::Test::CtrlSimProcess sim({});
+    QVERIFY(QTest::qWaitFor([&] { return sim.process.readAllStandardOutput().contains("ready "); },
+                            10000));
     CliRun::Options options;
-    options.environment << "KESTROVA_SEARCH_PORT=" + port;
+    options.environment << "KESTROVA_SEARCH_PORT=" + QString::number(sim.port);
     const QString id = "KY-C16-100001";
 
     const CliRun::Result factory = Cli({"brightness", "get", id}, options);
@@ -176,7 +170,7 @@ void TestCliUsb::brightnessGoesToTheControllerAndBack()
     Write(m_dir.path() + "/plan.xml", kPlan);
     const CliRun::Result set = Cli({"brightness", "set", id, m_dir.path() + "/plan.xml"}, options);
     QVERIFY2(set.code == 0, set.err.constData());
-    QCOMPARE(Bytes(state.path() + "/" + id + "/luminance_file"), kPlan);
+    QCOMPARE(Bytes(sim.state.path() + "/" + id + "/luminance_file"), kPlan);
     const CliRun::Result get = Cli({"brightness", "get", id, m_dir.path() + "/back.xml"}, options);
     QVERIFY2(get.code == 0, get.err.constData());
     QCOMPARE(Bytes(m_dir.path() + "/back.xml"), kPlan);
@@ -185,13 +179,11 @@ void TestCliUsb::brightnessGoesToTheControllerAndBack()
     const CliRun::Result bad = Cli({"brightness", "set", id, m_project}, options);
     QCOMPARE(bad.code, 1);
     QVERIFY(bad.err.contains("holds no brightness plan"));
-    QCOMPARE(Bytes(state.path() + "/" + id + "/luminance_file"), kPlan);
+    QCOMPARE(Bytes(sim.state.path() + "/" + id + "/luminance_file"), kPlan);
     const CliRun::Result unknown = Cli({"brightness", "get", "NOPE-1", "--wait", "300"}, options);
     QCOMPARE(unknown.code, 1);
     QVERIFY(unknown.err.contains("ID is not found in the list of devices!"));
     QCOMPARE(Cli({"brightness", "toggle", id}).code, 2);
-    sim.kill();
-    sim.waitForFinished(5000);
 }
 
 KESTROVA_TEST_MAIN(TestCliUsb)

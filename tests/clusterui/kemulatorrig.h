@@ -4,6 +4,7 @@
 // own, the program's search service pointed at them, and a relay that lets one search reach
 // several emulators (each emulator takes its fault flags for all its controllers).
 
+#include "kctrlsimprocess.h"
 #include "ksearchservice.h"
 
 #include <QElapsedTimer>
@@ -18,30 +19,11 @@
 
 namespace Ky::Test {
 
-inline quint16 FreeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
-
-class Emulator
+class Emulator : public CtrlSimProcess
 {
 public:
-    explicit Emulator(const QStringList& flags) : port(FreeUdpPort())
-    {
-        m_process.setProgram(qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim");
-        m_process.setArguments(
-            QStringList{"--state", m_state.path(), "--search-port", QString::number(port)} + flags);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~Emulator()
-    {
-        Resume();
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    explicit Emulator(const QStringList& flags) : CtrlSimProcess(flags) {}
+    ~Emulator() { Resume(); }
 
     // True once every controller listens.
     bool Ready()
@@ -51,7 +33,7 @@ public:
     // Everything the emulator printed so far, one event a line.
     QByteArray Events()
     {
-        m_log += m_process.readAllStandardOutput();
+        m_log += process.readAllStandardOutput();
         return m_log;
     }
     QStringList EventLines(const QByteArray& start, qsizetype from = 0)
@@ -64,26 +46,22 @@ public:
     }
     QString FileOf(const QString& id, const QString& name) const
     {
-        return m_state.path() + "/" + id + "/files/" + name;
+        return state.path() + "/" + id + "/files/" + name;
     }
     // A stopped process still accepts connections (the system does that) but answers nothing.
-    void Pause() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void Pause() { ::kill(pid_t(process.processId()), SIGSTOP); }
     void Resume()
     {
-        if (m_process.state() == QProcess::Running)
-            ::kill(pid_t(m_process.processId()), SIGCONT);
+        if (process.state() == QProcess::Running)
+            ::kill(pid_t(process.processId()), SIGCONT);
     }
     void Kill()
     {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+        process.kill();
+        process.waitForFinished(5000);
     }
 
-    const quint16 port;
-
 private:
-    QTemporaryDir m_state;
-    QProcess m_process;
     QByteArray m_log;
 };
 

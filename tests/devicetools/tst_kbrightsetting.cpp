@@ -2,6 +2,7 @@
 // controller and come back.
 #include "kappconfig.h"
 #include "kbrightsetting.h"
+#include "kctrlsimprocess.h"
 #include "klist.h"
 #include "klistwidget.h"
 #include "kprompt.h"
@@ -12,12 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimeEdit>
-#include <QUdpSocket>
 
 using namespace Ky;
 using Strategy = KBrightSetting::Strategy;
@@ -42,30 +41,15 @@ Strategy Range(const QString& from, const QString& to)
 }
 
 // kestrova-ctrlsim on a search port of its own, and a search service pointed at it.
-class Rig
+class Rig : public Ky::Test::CtrlSimProcess
 {
 public:
-    explicit Rig(const QString& model)
-    {
-        QUdpSocket probe;
-        probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        port = probe.localPort();
-        probe.close();
-        sim.setProgram(qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim");
-        sim.setArguments(
-            {"--state", state.path(), "--search-port", QString::number(port), "--model", model});
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start();
-    }
-    ~Rig()
-    {
-        search.Stop();
-        sim.kill();
-        sim.waitForFinished(5000);
-    }
+    explicit Rig(const QString& model) : CtrlSimProcess({"--model", model}) {}
+    ~Rig() { search.Stop(); }
     bool Found()
     {
-        if (!QTest::qWaitFor([&] { return sim.readAllStandardOutput().contains("ready "); }, 10000))
+        if (!QTest::qWaitFor([&] { return process.readAllStandardOutput().contains("ready "); },
+                             10000))
             return false;
         search.SetSearchPort(port);
         search.SetInterval(100);
@@ -74,9 +58,6 @@ public:
     }
     QString Held(const QString& id) const { return state.path() + "/" + id + "/luminance_file"; }
 
-    QTemporaryDir state;
-    QProcess sim;
-    quint16 port = 0;
     KSearchService search;
 };
 

@@ -3,6 +3,7 @@
 // An emulator process on a search port of its own and a search service pointed at it, for the
 // tests that talk to controllers.
 
+#include "kctrlsimprocess.h"
 #include "kdevnetprotocol.h"
 #include "ksearchservice.h"
 #include "ksendfileinfo.h"
@@ -20,32 +21,13 @@ namespace SimRig {
 
 using namespace Ky;
 
-inline quint16 FreeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
+using Ky::Test::FreeUdpPort;
 
 // One kestrova-ctrlsim process on a search port of its own, with its state directory.
-class Sim
+class Sim : public Ky::Test::CtrlSimProcess
 {
 public:
-    explicit Sim(const QStringList& extra)
-    {
-        port = FreeUdpPort();
-        const QString program = qEnvironmentVariable("KESTROVA_BIN_DIR") + "/kestrova-ctrlsim";
-        process.setProgram(program);
-        process.setArguments(
-            QStringList{"--state", state.path(), "--search-port", QString::number(port)} + extra);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start();
-    }
-    ~Sim()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    explicit Sim(const QStringList& extra) : CtrlSimProcess(extra) {}
     // Waits for the line that says all controllers listen.
     bool WaitReady()
     {
@@ -72,9 +54,6 @@ public:
         return log;
     }
 
-    QTemporaryDir state;
-    QProcess process;
-    quint16 port = 0;
     QByteArray log;
 };
 
