@@ -134,8 +134,10 @@ void KSendFiles::DisposeMessage(ProtocolCommand command, char* data, int length)
             }
             if (held > 0)
                 Q_EMIT Resumed(device_id, m_files[m_pending.first()].md5, qint64(held));
+            // Refusals count per file: a new file starts with none.
             m_held = m_next = held;
             m_resync = false;
+            m_refusals = 0;
             FillWindow();
             return;
         }

@@ -9,6 +9,7 @@
 #include "ktestmain.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -26,15 +27,16 @@ namespace {
 // How the fake controller bends its answers.
 enum class Tamper {
     None,
-    HeldBeyondTheFile,   // a chunk answer claims more than the file holds
-    RefuseEveryChunk,    // status 2 for every chunk, held 0
-    StrangeNumbers,      // chunk answers carry request numbers never asked
-    ShortHaveList,       // FILE_HAVE answers one digest fewer
-    TruncatedChunk,      // chunk answers stop after the status
-    DropEveryOtherChunk, // half the chunk answers never come
-    ClaimLessOnce,       // one chunk answer says less than the controller holds
-    WrongDigestAtEnd,    // FILE_END refused as a digest mismatch
-    SlowDigestCheck,     // FILE_END answered only after a second, as when checked at the end
+    HeldBeyondTheFile,    // a chunk answer claims more than the file holds
+    RefuseEveryChunk,     // status 2 for every chunk, held 0
+    StrangeNumbers,       // chunk answers carry request numbers never asked
+    ShortHaveList,        // FILE_HAVE answers one digest fewer
+    TruncatedChunk,       // chunk answers stop after the status
+    DropEveryOtherChunk,  // half the chunk answers never come
+    ClaimLessOnce,        // one chunk answer says less than the controller holds
+    WrongDigestAtEnd,     // FILE_END refused as a digest mismatch
+    SlowDigestCheck,      // FILE_END answered only after a second, as when checked at the end
+    LoseFirstChunkAnswer, // the answer to each chunk's first copy never comes
 };
 
 // One controller on 127.0.0.1: answers the search, greets, and keeps files by the rules of
@@ -136,6 +138,10 @@ private:
             status = Chunk(in, out);
             if (m_tamper == Tamper::DropEveryOtherChunk && ++m_chunks % 2 == 0)
                 return std::nullopt;
+            if (m_tamper == Tamper::LoseFirstChunkAnswer && !m_answered.contains(request.request)) {
+                m_answered.insert(request.request);
+                return std::nullopt;
+            }
             break;
         case FileEnd:
             if (m_tamper == Tamper::WrongDigestAtEnd ||
@@ -203,6 +209,7 @@ private:
     QString m_md5;                      // the file being received
     QByteArray m_partial;
     int m_chunks = 0;
+    QSet<quint32> m_answered; // chunk requests seen before
     bool m_claimedLess = false;
 };
 
@@ -217,6 +224,7 @@ private Q_SLOTS:
     void initTestCase() { qputenv("KESTROVA_NET", "loopback"); }
     void tamperedAnswers_data();
     void tamperedAnswers();
+    void everyFileLosingAChunkAnswerStillSends();
 
 private:
     QTemporaryDir m_media;
@@ -280,6 +288,34 @@ void TestKSendFilesHostile::tamperedAnswers()
     // Nothing more comes after the result, however the controller goes on.
     QTest::qWait(100);
     QCOMPARE(done.size(), 1);
+    search.Stop();
+}
+
+// A lost chunk answer is made good by sending the chunk again, which the controller refuses
+// as already held. That refusal belongs to its file: a set of small files, each losing one
+// answer, still goes through.
+void TestKSendFilesHostile::everyFileLosingAChunkAnswerStillSends()
+{
+    KSendFileList files;
+    for (int i = 0; i < 6; ++i)
+        files << SimRig::WriteFile(m_media.path(), SimRig::Noise(1000 + i, 20 + i), ".png");
+    FakeController controller(Tamper::LoseFirstChunkAnswer);
+    KSearchService search;
+    SimRig::StartSearch(search, controller.searchPort());
+    QVERIFY(QTest::qWaitFor([&] { return !search.Devices().isEmpty(); }, 5000));
+    KSendFiles client(controller.id());
+    client.SetSearchService(&search);
+    client.SetTimeout(200);
+    client.SetResends(2);
+    client.SetRetries(0);
+    QVERIFY(client.Init());
+
+    QSignalSpy done(&client, &KSendFiles::SendStatus);
+    client.SendFiles(files);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.first().at(1).toInt(), int(StatusSuccess));
+    for (const KSendFileInfo& file : files)
+        QCOMPARE(controller.Held(file.md5), SimRig::ReadAll(file.path));
     search.Stop();
 }
 
