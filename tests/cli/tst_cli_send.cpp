@@ -291,9 +291,9 @@ void TestCliSend::faultsNameExactlyTheFailedDevices()
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed < 26000, qPrintable(QString::number(elapsed)));
     QCOMPARE(r.code, 1);
-    QCOMPARE(FailureLines(r.err), QStringList({"KY-C16-100004: ID is not found in the list of "
-                                               "devices!",
-                                               "KY-C16-100007: Space Not Enough!"}));
+    const QStringList expected{"KY-C16-100004: ID is not found in the list of devices!",
+                               "KY-C16-100007: Space Not Enough!"};
+    QVERIFY2(FailureLines(r.err) == expected, r.err.constData());
     QVERIFY(r.err.contains("2 of 10 device(s) failed"));
     for (const QString& id : Ids(10)) {
         const bool ok = id != "KY-C16-100004" && id != "KY-C16-100007";
